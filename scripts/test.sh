@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what the tests need, then builds and runs every suite:
+#   build/           the program and all tests (the exhaustive colour test included)
+#   build-portable/  the colour readout forced onto its portable arithmetic
+#   build-sanitize/  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+scripts/install-deps.sh test
+
+section() { printf '\n=== %s ===\n' "$*"; }
+
+section "main build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+section "portable arithmetic"
+cmake -S . -B build-portable -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DHUEVISTA_PORTABLE_HSL=ON -DHUEVISTA_BUILD_BENCHMARKS=OFF
+cmake --build build-portable -j "$jobs" --target readout_tests readout_exhaustive_tests
+ctest --test-dir build-portable --output-on-failure -j "$jobs" -L readout
+
+section "sanitizers"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DHUEVISTA_SANITIZE=address,undefined -DHUEVISTA_BUILD_BENCHMARKS=OFF
+cmake --build build-sanitize -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE slow
+
+section "all suites passed"
