@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEVISTA_BUILD_TESTS=OFF
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEVISTA_BUILD_TESTS=OFF -DHUEVISTA_BUILD_BENCHMARKS=OFF
 cmake --build build -j "$(nproc)"
-echo "Huevista has no window yet; build/bench/readout_bench shows the readout at work."
+echo "Huevista has no window yet: this builds the colour readout library only."
