@@ -1,0 +1,151 @@
+#pragma once
+
+// The one interface between the program and the system it runs on. Every backend
+// (null/ for tests, x11/, win32/) implements all of it; nothing above this folder sees
+// an X11 or Windows header. Failures from the environment come back as return values.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/bitmap.h"
+#include "platform/geometry.h"
+#include "platform/text.h"
+
+namespace huevista {
+
+using WindowHandle = std::uint32_t;  // 0 is never a window
+
+enum class WindowKind {
+    Normal,       // an ordinary top-level window
+    AlwaysOnTop,  // stays above ordinary windows
+    Overlay,      // covers the screen, directly below the always-on-top window
+};
+
+struct WindowOptions {
+    WindowKind kind = WindowKind::Normal;
+    Rect bounds;        // the client area in screen coordinates; windows have no border
+    std::string title;  // what a taskbar shows; never drawn on the window itself
+    bool inTaskbar = true;
+};
+
+enum class CursorShape { Arrow, Hand };
+
+enum class MouseButton { None, Left, Right, Middle };
+
+enum Modifier : unsigned { kShift = 1, kControl = 2, kAlt = 4 };
+
+enum class Key {
+    None,
+    Character,  // a printable key; the event's `character` says which (lower case)
+    Enter,
+    Escape,
+    Tab,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+};
+
+enum class EventType {
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    MouseLeave,  // the pointer left the window
+    KeyDown,
+    FocusIn,         // the window became the active one
+    FocusOut,        // another window became active
+    Expose,          // the system lost the window's pixels; present them again
+    CloseRequested,  // the user or the window manager asked the window to close
+    Minimized,       // the user or the window manager minimised the window
+    Moved,           // the window was moved, for example by a caption drag
+    HotKey,          // the registered system-wide key was pressed
+    TrayClick,       // the tray icon was clicked
+    DisplayChanged,  // the screen's size or arrangement changed
+};
+
+struct Event {
+    EventType type = EventType::MouseMove;
+    WindowHandle window = 0;  // 0 for HotKey, TrayClick and DisplayChanged
+    Point position;           // mouse: client coordinates; Moved: the new top-left
+    Point screenPosition;     // mouse: screen coordinates
+    MouseButton button = MouseButton::None;
+    unsigned modifiers = 0;  // Modifier bits held during a mouse or key event
+    Key key = Key::None;
+    char32_t character = 0;  // for Key::Character
+};
+
+// A system-wide key: modifier bits and an upper-case letter or digit.
+struct HotKey {
+    unsigned modifiers = 0;
+    char32_t key = 0;
+    friend bool operator==(const HotKey&, const HotKey&) = default;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Windows. Positions and sizes are of the client area, in screen pixels.
+    virtual WindowHandle createWindow(const WindowOptions& options) = 0;
+    virtual void destroyWindow(WindowHandle window) = 0;
+    virtual void showWindow(WindowHandle window) = 0;
+    virtual void hideWindow(WindowHandle window) = 0;
+    virtual void moveWindow(WindowHandle window, Point topLeft) = 0;
+    virtual void resizeWindow(WindowHandle window, Size size) = 0;
+    virtual Point windowPosition(WindowHandle window) = 0;
+    // Brings the window to the front and makes it the active window.
+    virtual void activateWindow(WindowHandle window) = 0;
+    // Stacks the overlay directly below the always-on-top window, and keeps it there.
+    virtual void placeOverlayBelow(WindowHandle overlay, WindowHandle above) = 0;
+    // Shows `dirty` (window coordinates) of the window's content from `content`, which
+    // has the size of the client area.
+    virtual void present(WindowHandle window, const Bitmap& content, const Rect& dirty) = 0;
+    virtual void setCursor(WindowHandle window, CursorShape shape) = 0;
+    // Lets the user move the window with the mouse button that is down at `screenPoint`,
+    // as a press on a title bar does. Returns at once; a Moved event follows the move.
+    virtual void beginCaptionDrag(WindowHandle window, Point screenPoint) = 0;
+
+    // Events. waitEvent blocks until one arrives; it returns false only when no event can
+    // ever come (the headless desktop has run out of script). pollEvent never blocks.
+    virtual bool waitEvent(Event& event) = 0;
+    virtual bool pollEvent(Event& event) = 0;
+
+    // Screen.
+    virtual Size desktopSize() = 0;     // the primary screen
+    virtual Rect virtualScreen() = 0;   // all monitors together
+    virtual int dpi() = 0;
+    // A bitmap in memory the backend can capture into and present without copying.
+    virtual Bitmap createBitmap(Size size) = 0;
+    // Copies the screen's `area` into `target`, reusing its memory when it already has
+    // the area's size. False when the screen could not be read.
+    virtual bool captureScreen(const Rect& area, Bitmap& target) = 0;
+
+    virtual TextEngine& text() = 0;
+
+    // Clipboard: offers UTF-8 text to other programs. False when no one can be told.
+    virtual bool setClipboardText(std::string_view utf8) = 0;
+
+    // One system-wide hot key per window. False, with nothing registered, when another
+    // program holds the key.
+    virtual bool registerHotKey(WindowHandle window, HotKey key) = 0;
+    virtual void unregisterHotKey(WindowHandle window) = 0;
+
+    // The notification-area icon. False when there is no tray to show it in; the
+    // backend shows it whenever a tray appears or restarts while the icon is wanted.
+    virtual bool addTrayIcon(const Bitmap& icon, std::string_view hint) = 0;
+    virtual void removeTrayIcon() = 0;
+
+    // Asks the desktop to open an http, https or mailto link. False when it refused.
+    virtual bool openLink(std::string_view url) = 0;
+
+    virtual void sleep(int milliseconds) = 0;
+};
+
+}  // namespace huevista
