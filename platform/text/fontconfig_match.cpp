@@ -1,0 +1,85 @@
+// Font selection through fontconfig:
+// - builds a pattern from family, weight, slant and pixel size; runs FcConfigSubstitute
+//   and FcDefaultSubstitute, then FcFontMatch (and FcFontSort when the best match cannot
+//   be opened);
+// - reports the file and face index of a match, and whether its weight or slant falls
+//   short of the request, so the rasteriser can embolden or slant it.
+// Follows the fontconfig user and developer documentation (fontconfig-devel, fonts-conf).
+#include "platform/text/fontconfig_match.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+
+namespace huevista {
+namespace {
+
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct FontSetDeleter {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
+
+PatternPtr RequestPattern(FcConfig* config, const FontSpec& spec, double pixelSize) {
+    PatternPtr pattern(FcPatternCreate());
+    if (!pattern) return nullptr;
+    const auto* family = reinterpret_cast<const FcChar8*>(spec.face.c_str());
+    FcPatternAddString(pattern.get(), FC_FAMILY, family);
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, spec.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelSize);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
+bool Locate(const FcPattern* face, const FontSpec& spec, FaceLocation& out) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+    int index = 0;
+    FcPatternGetInteger(face, FC_INDEX, 0, &index);
+    int weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(face, FC_WEIGHT, 0, &weight);
+    int slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(face, FC_SLANT, 0, &slant);
+
+    out.file = reinterpret_cast<const char*>(file);
+    out.index = index;
+    // A semi-bold face is bold enough; anything lighter is thickened.
+    out.synthesiseBold = spec.bold && weight < FC_WEIGHT_DEMIBOLD;
+    out.synthesiseOblique = spec.italic && slant == FC_SLANT_ROMAN;
+    return true;
+}
+
+}  // namespace
+
+FontconfigMatcher::FontconfigMatcher() : config_(FcInitLoadConfigAndFonts()) {}
+
+FontconfigMatcher::~FontconfigMatcher() {
+    if (config_) FcConfigDestroy(config_);
+}
+
+bool FontconfigMatcher::findFace(const FontSpec& spec, double pixelSize,
+                                 const std::function<bool(const FaceLocation&)>& accept) {
+    if (!config_) return false;
+    const PatternPtr request = RequestPattern(config_, spec, pixelSize);
+    if (!request) return false;
+
+    FaceLocation location;
+    FcResult result = FcResultNoMatch;
+    const PatternPtr best(FcFontMatch(config_, request.get(), &result));
+    if (best && Locate(best.get(), spec, location) && accept(location)) return true;
+
+    // The best match is unreadable (a broken or vanished file): take the next best.
+    const FontSetPtr all(FcFontSort(config_, request.get(), FcFalse, nullptr, &result));
+    if (!all) return false;
+    for (int i = 0; i < all->nfont; ++i) {
+        if (Locate(all->fonts[i], spec, location) && accept(location)) return true;
+    }
+    return false;
+}
+
+}  // namespace huevista

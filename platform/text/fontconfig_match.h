@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/text.h"
+
+// fontconfig's types, kept out of the engine's other files.
+struct _FcConfig;
+
+namespace huevista {
+
+// One installed face that stands in for a requested font, and the styles FreeType has to
+// fake because the face lacks them.
+struct FaceLocation {
+    std::string file;
+    int index = 0;  // face (and named instance) within the file, as FT_New_Face takes it
+    bool synthesiseBold = false;
+    bool synthesiseOblique = false;
+};
+
+// Picks installed faces for a FontSpec the way other Linux programs do: the config's
+// substitutions and defaults, then fontconfig's best match.
+class FontconfigMatcher {
+  public:
+    // Loads the configuration FONTCONFIG_FILE names, or the system's.
+    FontconfigMatcher();
+    ~FontconfigMatcher();
+    FontconfigMatcher(const FontconfigMatcher&) = delete;
+    FontconfigMatcher& operator=(const FontconfigMatcher&) = delete;
+
+    // Offers `accept` the best match for `spec` at `pixelSize` (the em in pixels), then,
+    // should it refuse, every other installed face from best to worst. Returns whether a
+    // face was accepted; false only when no usable font is installed.
+    bool findFace(const FontSpec& spec, double pixelSize,
+                  const std::function<bool(const FaceLocation&)>& accept);
+
+  private:
+    _FcConfig* config_ = nullptr;
+};
+
+}  // namespace huevista

@@ -1,0 +1,175 @@
+// Sizing and rasterising with FreeType:
+// - sizes a face from a GDI font height: a negative height is the em in pixels, a
+//   positive one the whole cell, usWinAscent + usWinDescent of the OS/2 table (the hhea
+//   ascender and descender when a face has none), as GDI's font mapper does;
+// - reports ascent and descent as GDI's TEXTMETRIC would: those win metrics scaled and
+//   rounded;
+// - rasterises anti-aliased 8-bit glyphs, emboldening or slanting a face that lacks the
+//   requested style (FT_GlyphSlot_Embolden, FT_GlyphSlot_Oblique);
+// - falls back to the nearest strike of a face that has only bitmaps.
+// Follows the FreeType 2 API reference and the OpenType OS/2 and post tables.
+#include "platform/text/freetype_font.h"
+
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace huevista {
+namespace {
+
+// What a height of 0 asks for: GDI's mapper picks a default size, a cell of about this.
+constexpr int kDefaultCellHeight = 16;
+// Far beyond any layout; keeps a stray height from asking FreeType for absurd sizes.
+constexpr int kLargestEm = 2048;
+
+struct VerticalExtent {
+    double ascent;   // font units above the baseline
+    double descent;  // font units below it
+};
+
+VerticalExtent WinExtent(FT_Face face) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0)
+        return {static_cast<double>(os2->usWinAscent), static_cast<double>(os2->usWinDescent)};
+    if (face->ascender - face->descender > 0)
+        return {static_cast<double>(face->ascender), -static_cast<double>(face->descender)};
+    return {0.8 * face->units_per_EM, 0.2 * face->units_per_EM};
+}
+
+int RoundPixels(double value) {
+    return static_cast<int>(std::lround(value));
+}
+int RoundPixels26Dot6(FT_Pos value) {
+    return RoundPixels(static_cast<double>(value) / 64.0);
+}
+
+const unsigned char* BitmapRow(const FT_Bitmap& bitmap, unsigned y) {
+    // A negative pitch means the rows lie bottom-up in memory.
+    if (bitmap.pitch >= 0) return bitmap.buffer + y * static_cast<unsigned>(bitmap.pitch);
+    return bitmap.buffer + (bitmap.rows - 1 - y) * static_cast<unsigned>(-bitmap.pitch);
+}
+
+bool CopyCoverage(const FT_Bitmap& bitmap, Glyph& glyph) {
+    const auto mode = static_cast<FT_Pixel_Mode>(bitmap.pixel_mode);
+    if (mode != FT_PIXEL_MODE_GRAY && mode != FT_PIXEL_MODE_MONO && mode != FT_PIXEL_MODE_BGRA)
+        return false;
+    const unsigned grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1u : 1u;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.coverage.assign(static_cast<std::size_t>(bitmap.width) * bitmap.rows, 0);
+    std::uint8_t* out = glyph.coverage.data();
+    for (unsigned y = 0; y < bitmap.rows; ++y) {
+        const unsigned char* in = BitmapRow(bitmap, y);
+        for (unsigned x = 0; x < bitmap.width; ++x, ++out) {
+            if (mode == FT_PIXEL_MODE_GRAY)
+                *out = static_cast<std::uint8_t>(in[x] * 255u / grays);
+            else if (mode == FT_PIXEL_MODE_MONO)
+                *out = (in[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
+            else
+                *out = in[x * 4 + 3];  // colour glyphs: their alpha is the coverage
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<FreeTypeFont> FreeTypeFont::Open(FT_Library library, const FaceLocation& location,
+                                                 const FontSpec& spec, int dpi) {
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, location.file.c_str(), location.index, &face) != 0) return nullptr;
+    std::unique_ptr<FreeTypeFont> font(new FreeTypeFont(face, location, spec));
+    if (!font->applySize(dpi)) return nullptr;
+    return font;
+}
+
+FreeTypeFont::FreeTypeFont(FT_Face face, const FaceLocation& location, const FontSpec& spec)
+    : face_(face),
+      spec_(spec),
+      synthesiseBold_(location.synthesiseBold),
+      synthesiseOblique_(location.synthesiseOblique && FT_IS_SCALABLE(face)) {}
+
+FreeTypeFont::~FreeTypeFont() {
+    FT_Done_Face(face_);
+}
+
+bool FreeTypeFont::applySize(int dpi) {
+    const double layoutScale = dpi / 96.0;
+    const int cell =
+        spec_.height >= 0
+            ? std::max(1, RoundPixels((spec_.height == 0 ? kDefaultCellHeight : spec_.height) *
+                                      layoutScale))
+            : 0;
+    const int emWanted = std::clamp(RoundPixels(-spec_.height * layoutScale), 1, kLargestEm);
+
+    if (!FT_IS_SCALABLE(face_)) {
+        if (face_->num_fixed_sizes <= 0) return false;
+        const int wanted = cell > 0 ? cell : emWanted;
+        int best = 0;
+        for (int i = 1; i < face_->num_fixed_sizes; ++i) {
+            const auto distance = [&](int strike) {
+                return std::abs(face_->available_sizes[strike].height - wanted);
+            };
+            if (distance(i) < distance(best)) best = i;
+        }
+        if (FT_Select_Size(face_, best) != 0) return false;
+        metrics_.ascent = RoundPixels26Dot6(face_->size->metrics.ascender);
+        metrics_.descent = RoundPixels26Dot6(-face_->size->metrics.descender);
+        underline_ = {std::min(1, std::max(0, metrics_.descent - 1)), 1};
+        return true;
+    }
+
+    const VerticalExtent extent = WinExtent(face_);
+    const double unitsPerEm = face_->units_per_EM;
+    // A cell height fixes the em through the win metrics; an em is taken as asked.
+    const double em =
+        cell > 0
+            ? std::min<double>(kLargestEm, cell * unitsPerEm / (extent.ascent + extent.descent))
+            : emWanted;
+    const auto em26Dot6 = static_cast<FT_F26Dot6>(std::lround(em * 64.0));
+    if (FT_Set_Char_Size(face_, 0, std::max<FT_F26Dot6>(em26Dot6, 64), 72, 72) != 0) return false;
+
+    const double pixelsPerUnit = em / unitsPerEm;
+    metrics_.ascent = RoundPixels(extent.ascent * pixelsPerUnit);
+    // A cell height is kept exactly, whatever the rounding of its parts.
+    metrics_.descent =
+        cell > 0 ? cell - metrics_.ascent : RoundPixels(extent.descent * pixelsPerUnit);
+
+    // FreeType gives the underline's centre; the offset is to its top row.
+    const int thickness = std::max(1, RoundPixels(face_->underline_thickness * pixelsPerUnit));
+    const double centre = -face_->underline_position * pixelsPerUnit;
+    const int offset = RoundPixels(centre - thickness / 2.0);
+    underline_ = {std::clamp(offset, 0, std::max(0, metrics_.descent - thickness)), thickness};
+    return true;
+}
+
+const Glyph& FreeTypeFont::glyph(char32_t character) {
+    auto found = glyphs_.find(character);
+    if (found == glyphs_.end()) found = glyphs_.emplace(character, rasterise(character)).first;
+    return found->second;
+}
+
+Glyph FreeTypeFont::rasterise(char32_t character) {
+    Glyph glyph;
+    FT_Int32 flags = FT_LOAD_DEFAULT;
+    // Embedded bitmap strikes of outline faces are often one-bit; outlines look the same
+    // at every size.
+    if (FT_IS_SCALABLE(face_)) flags |= FT_LOAD_NO_BITMAP;
+    if (FT_Load_Glyph(face_, FT_Get_Char_Index(face_, character), flags) != 0) return glyph;
+
+    FT_GlyphSlot slot = face_->glyph;
+    if (synthesiseOblique_) FT_GlyphSlot_Oblique(slot);
+    if (synthesiseBold_) FT_GlyphSlot_Embolden(slot);
+    glyph.advance = RoundPixels26Dot6(slot->advance.x);
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return glyph;
+    if (!CopyCoverage(slot->bitmap, glyph)) return glyph;
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    return glyph;
+}
+
+}  // namespace huevista

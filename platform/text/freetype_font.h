@@ -1,0 +1,63 @@
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/text.h"
+#include "platform/text/fontconfig_match.h"
+
+namespace huevista {
+
+// One rasterised character: its coverage (0..255) and where it sits relative to the pen.
+struct Glyph {
+    int advance = 0;  // whole pixels, as the text is laid out
+    int left = 0;     // ink box: left edge right of the pen,
+    int top = 0;      // top edge above the baseline
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> coverage;  // width * height, row by row
+};
+
+// Where the underline lies: rows counted down from the first row below the baseline.
+struct UnderlinePlacement {
+    int offset = 0;
+    int thickness = 1;
+};
+
+// One face at one size, measured the way GDI measures it, with the glyphs it has drawn.
+class FreeTypeFont {
+  public:
+    // Opens the face and sizes it for `spec` at `dpi`; null when FreeType cannot read it.
+    static std::unique_ptr<FreeTypeFont> Open(FT_Library library, const FaceLocation& location,
+                                              const FontSpec& spec, int dpi);
+    ~FreeTypeFont();
+    FreeTypeFont(const FreeTypeFont&) = delete;
+    FreeTypeFont& operator=(const FreeTypeFont&) = delete;
+
+    const FontSpec& spec() const { return spec_; }
+    const FontMetrics& metrics() const { return metrics_; }
+    const UnderlinePlacement& underline() const { return underline_; }
+    // The glyph for a character, rasterised on first use and kept: a repaint of the same
+    // text does no FreeType work.
+    const Glyph& glyph(char32_t character);
+
+  private:
+    FreeTypeFont(FT_Face face, const FaceLocation& location, const FontSpec& spec);
+    bool applySize(int dpi);
+    Glyph rasterise(char32_t character);
+
+    FT_Face face_;
+    FontSpec spec_;
+    bool synthesiseBold_;
+    bool synthesiseOblique_;
+    FontMetrics metrics_;
+    UnderlinePlacement underline_;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+}  // namespace huevista

@@ -1,0 +1,135 @@
+// The text engine of Linux builds:
+// - fonts resolved through fontconfig (fontconfig_match.cpp), opened and sized by
+//   FreeType the way GDI sizes them (freetype_font.cpp);
+// - each line laid out with whole-pixel hinted advances, its glyphs composed into one
+//   coverage mask and blended over the target, turned counter-clockwise for upward text.
+// Not thread-safe: one engine serves the one thread that paints.
+#include "platform/text/freetype_text.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/text/coverage_mask.h"
+#include "platform/text/fontconfig_match.h"
+#include "platform/text/freetype_font.h"
+#include "platform/text/utf8.h"
+
+namespace huevista {
+namespace {
+
+// The size fontconfig hears of; it only tells bitmap strikes and optical sizes apart,
+// so a cell height passes for an em.
+double PatternPixelSize(const FontSpec& spec, int dpi) {
+    const int height = spec.height == 0 ? 16 : std::abs(spec.height);
+    return height * dpi / 96.0;
+}
+
+struct PlacedGlyph {
+    const Glyph* glyph;
+    Point topLeft;  // of its ink, in the text box
+};
+
+class FreeTypeTextEngine final : public TextEngine {
+  public:
+    explicit FreeTypeTextEngine(int dpi) : dpi_(dpi > 0 ? dpi : 96) {
+        if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+    }
+
+    ~FreeTypeTextEngine() override {
+        fonts_.clear();  // the faces go before the library that made them
+        if (library_) FT_Done_FreeType(library_);
+    }
+
+    FreeTypeTextEngine(const FreeTypeTextEngine&) = delete;
+    FreeTypeTextEngine& operator=(const FreeTypeTextEngine&) = delete;
+
+    FontHandle resolveFont(const FontSpec& spec) override {
+        for (std::size_t i = 0; i < fonts_.size(); ++i)
+            if (fonts_[i]->spec() == spec) return static_cast<FontHandle>(i + 1);
+        if (!library_) return 0;
+
+        std::unique_ptr<FreeTypeFont> opened;
+        matcher_.findFace(spec, PatternPixelSize(spec, dpi_), [&](const FaceLocation& face) {
+            opened = FreeTypeFont::Open(library_, face, spec, dpi_);
+            return opened != nullptr;
+        });
+        if (!opened) return 0;
+        fonts_.push_back(std::move(opened));
+        return static_cast<FontHandle>(fonts_.size());
+    }
+
+    FontMetrics metrics(FontHandle handle) override {
+        FreeTypeFont* font = find(handle);
+        return font ? font->metrics() : FontMetrics{};
+    }
+
+    Size measure(FontHandle handle, std::string_view utf8) override {
+        FreeTypeFont* font = find(handle);
+        if (!font) return {};
+        int width = 0;
+        for (std::size_t position = 0; position < utf8.size();)
+            width += font->glyph(NextCodePoint(utf8, position)).advance;
+        return {width, font->metrics().height()};
+    }
+
+    void draw(Bitmap& target, const Rect& clip, FontHandle handle, std::string_view utf8,
+              Point origin, Pixel color, TextDirection direction) override {
+        FreeTypeFont* font = find(handle);
+        if (!font || utf8.empty() || target.empty()) return;
+        const int width = layOut(*font, utf8);
+        composeMask(*font, width);
+        BlendMask(target, clip, mask_, origin, width, color, direction);
+    }
+
+  private:
+    FreeTypeFont* find(FontHandle handle) {
+        if (handle == 0 || handle > fonts_.size()) return nullptr;
+        return fonts_[handle - 1].get();
+    }
+
+    // Places the line's glyphs in its text box; returns the advance width.
+    int layOut(FreeTypeFont& font, std::string_view utf8) {
+        placed_.clear();
+        const int baseline = font.metrics().ascent;
+        int pen = 0;
+        for (std::size_t position = 0; position < utf8.size();) {
+            const Glyph& glyph = font.glyph(NextCodePoint(utf8, position));
+            placed_.push_back({&glyph, {pen + glyph.left, baseline - glyph.top}});
+            pen += glyph.advance;
+        }
+        return pen;
+    }
+
+    // The mask covers the text box and any ink that overhangs it.
+    void composeMask(const FreeTypeFont& font, int width) {
+        const FontMetrics& metrics = font.metrics();
+        Rect area{0, 0, width, metrics.height()};
+        for (const PlacedGlyph& placed : placed_)
+            area = area.united(
+                Rect::FromSize(placed.topLeft, {placed.glyph->width, placed.glyph->height}));
+        mask_.reset(area);
+        for (const PlacedGlyph& placed : placed_)
+            mask_.add(placed.glyph->coverage.data(), placed.glyph->width, placed.glyph->height,
+                      placed.topLeft);
+        if (font.spec().underline) {
+            const UnderlinePlacement& line = font.underline();
+            const int top = metrics.ascent + line.offset;
+            mask_.fill({0, top, width, top + line.thickness});
+        }
+    }
+
+    FT_Library library_ = nullptr;
+    FontconfigMatcher matcher_;
+    int dpi_;
+    std::vector<std::unique_ptr<FreeTypeFont>> fonts_;  // handle n is fonts_[n - 1]
+    std::vector<PlacedGlyph> placed_;
+    CoverageMask mask_;
+};
+
+}  // namespace
+
+std::unique_ptr<TextEngine> CreateFreeTypeTextEngine(int dpi) {
+    return std::make_unique<FreeTypeTextEngine>(dpi);
+}
+
+}  // namespace huevista
