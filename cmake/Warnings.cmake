@@ -3,4 +3,6 @@ add_library(huevista_warnings INTERFACE)
 target_compile_options(huevista_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
   -Wunused -Woverloaded-virtual -Wnull-dereference -Wdouble-promotion -Wformat=2
-  -Wimplicit-fallthrough -Werror)
+  -Wimplicit-fallthrough -Werror
+  # Designated initializers leave defaulted members out on purpose.
+  -Wno-missing-field-initializers)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace huevista {
+
+// The backend of the system the program was built for (X11 on Linux, Win32 on Windows).
+// Null, with the reason in `error`, when it cannot start (no display, say).
+std::unique_ptr<Platform> CreateNativePlatform(std::string& error);
+
+}  // namespace huevista

@@ -1,0 +1,352 @@
+#include "platform/null/null_platform.h"
+
+#include <algorithm>
+
+#include "platform/text/host_text.h"
+
+namespace huevista {
+namespace {
+
+bool IsPointerEvent(EventType type) {
+    return type == EventType::MouseMove || type == EventType::MouseDown ||
+           type == EventType::MouseUp;
+}
+
+// Always-on-top windows are stacked above all others, whatever their order.
+int Band(const NullPlatform::WindowState& state) {
+    return state.options.kind == WindowKind::AlwaysOnTop ? 1 : 0;
+}
+
+}  // namespace
+
+NullPlatform::NullPlatform(Size screenSize) : NullPlatform(screenSize, CreateHostTextEngine()) {}
+
+NullPlatform::NullPlatform(Size screenSize, std::unique_ptr<TextEngine> text)
+    : screen_(screenSize.width, screenSize.height),
+      virtualScreen_{0, 0, screenSize.width, screenSize.height},
+      text_(std::move(text)) {}
+
+NullPlatform::~NullPlatform() = default;
+
+void NullPlatform::setScreen(Bitmap screen) {
+    screen_ = std::move(screen);
+    virtualScreen_ = screen_.bounds();
+}
+
+NullPlatform::WindowState* NullPlatform::find(WindowHandle handle) {
+    const auto it = windows_.find(handle);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+const NullPlatform::WindowState* NullPlatform::window(WindowHandle handle) const {
+    const auto it = windows_.find(handle);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+std::vector<WindowHandle> NullPlatform::stackingOrder() const {
+    std::vector<WindowHandle> visible;
+    for (const WindowHandle handle : order_)
+        if (windows_.at(handle).visible) visible.push_back(handle);
+    std::stable_sort(visible.begin(), visible.end(), [this](WindowHandle a, WindowHandle b) {
+        return Band(windows_.at(a)) < Band(windows_.at(b));
+    });
+    return visible;
+}
+
+WindowHandle NullPlatform::windowAt(Point screenPoint) const {
+    const std::vector<WindowHandle> order = stackingOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (windows_.at(*it).bounds.contains(screenPoint)) return *it;
+    return 0;
+}
+
+Bitmap NullPlatform::composite() const {
+    Bitmap picture = screen_.clone();
+    for (const WindowHandle handle : stackingOrder()) {
+        const WindowState& state = windows_.at(handle);
+        picture.copyFrom(state.content, state.bounds.topLeft());
+    }
+    return picture;
+}
+
+void NullPlatform::raise(WindowHandle handle) {
+    std::erase(order_, handle);
+    order_.push_back(handle);
+}
+
+void NullPlatform::setActive(WindowHandle handle) {
+    if (handle == active_) return;
+    if (active_ != 0) synthesized_.push_back({.type = EventType::FocusOut, .window = active_});
+    active_ = handle;
+    if (active_ != 0) synthesized_.push_back({.type = EventType::FocusIn, .window = active_});
+}
+
+// Scripted input
+
+void NullPlatform::queuePointer(EventType type, Point screenPoint, MouseButton button) {
+    queue_.push_back({.type = type, .screenPosition = screenPoint, .button = button});
+}
+
+void NullPlatform::moveMouse(Point to) { queuePointer(EventType::MouseMove, to, MouseButton::None); }
+
+void NullPlatform::pressMouse(Point at, MouseButton button) {
+    queuePointer(EventType::MouseDown, at, button);
+}
+
+void NullPlatform::releaseMouse(Point at, MouseButton button) {
+    queuePointer(EventType::MouseUp, at, button);
+}
+
+void NullPlatform::click(Point at) {
+    moveMouse(at);
+    pressMouse(at);
+    releaseMouse(at);
+}
+
+void NullPlatform::pressKey(Key key, unsigned modifiers, char32_t character) {
+    queue_.push_back(
+        {.type = EventType::KeyDown, .modifiers = modifiers, .key = key, .character = character});
+}
+
+void NullPlatform::pressCharacter(char32_t character, unsigned modifiers) {
+    pressKey(Key::Character, modifiers, character);
+}
+
+void NullPlatform::pressHotKey() {
+    if (hotKey_) queue_.push_back({.type = EventType::HotKey, .window = hotKeyWindow_});
+}
+
+void NullPlatform::clickTrayIcon() {
+    if (trayIconShown()) queue_.push_back({.type = EventType::TrayClick});
+}
+
+void NullPlatform::minimize(WindowHandle handle) {
+    queue_.push_back({.type = EventType::Minimized, .window = handle});
+}
+
+void NullPlatform::requestClose(WindowHandle handle) {
+    queue_.push_back({.type = EventType::CloseRequested, .window = handle});
+}
+
+// Events
+
+bool NullPlatform::waitEvent(Event& event) { return deliverNext(event); }
+
+bool NullPlatform::pollEvent(Event& event) { return deliverNext(event); }
+
+bool NullPlatform::deliverNext(Event& event) {
+    while (!synthesized_.empty() || !queue_.empty()) {
+        if (!synthesized_.empty()) {
+            event = synthesized_.front();
+            synthesized_.pop_front();
+            return true;
+        }
+        event = queue_.front();
+        queue_.pop_front();
+        if (IsPointerEvent(event.type) && event.window == 0) {
+            if (resolvePointer(event)) return true;
+            continue;
+        }
+        if (event.type == EventType::KeyDown && event.window == 0) event.window = active_;
+        if (event.type == EventType::KeyDown && event.window == 0) continue;
+        return true;
+    }
+    return false;
+}
+
+// Gives a scripted pointer event its window and client position, as a window system
+// would at the moment it happens. False when the event goes to no window of ours.
+bool NullPlatform::resolvePointer(Event& event) {
+    if (followDrag(event)) return !synthesized_.empty() && deliverNext(event);
+    const WindowHandle target = pointerGrab_ != 0 ? pointerGrab_ : windowAt(event.screenPosition);
+    if (pointerWindow_ != 0 && pointerWindow_ != target && find(pointerWindow_) != nullptr) {
+        synthesized_.push_back({.type = EventType::MouseLeave, .window = pointerWindow_});
+    }
+    pointerWindow_ = target;
+    if (event.type == EventType::MouseDown) {
+        pointerGrab_ = target;
+        if (target != 0 && target != active_) setActive(target);
+    }
+    if (event.type == EventType::MouseUp) pointerGrab_ = 0;
+    if (target == 0) return false;
+
+    const Rect bounds = find(target)->bounds;
+    event.window = target;
+    event.position = {event.screenPosition.x - bounds.left, event.screenPosition.y - bounds.top};
+    if (!synthesized_.empty()) {  // leave and focus changes come before the event itself
+        queue_.push_front(event);  // resolved now: delivered as it stands
+        event = synthesized_.front();
+        synthesized_.pop_front();
+    }
+    return true;
+}
+
+// While a caption drag runs, the pointer moves the window instead of reaching it; the
+// release ends the drag with a Moved event.
+bool NullPlatform::followDrag(const Event& raw) {
+    if (!dragWindow_) return false;
+    WindowState* state = find(*dragWindow_);
+    if (state == nullptr) {
+        dragWindow_.reset();
+        return false;
+    }
+    const int dx = raw.screenPosition.x - dragLast_.x;
+    const int dy = raw.screenPosition.y - dragLast_.y;
+    state->bounds = state->bounds.offset(dx, dy);
+    dragLast_ = raw.screenPosition;
+    if (raw.type == EventType::MouseUp) {
+        synthesized_.push_back(
+            {.type = EventType::Moved, .window = *dragWindow_, .position = state->bounds.topLeft()});
+        dragWindow_.reset();
+        pointerGrab_ = 0;
+    }
+    return true;
+}
+
+// Windows
+
+WindowHandle NullPlatform::createWindow(const WindowOptions& options) {
+    const WindowHandle handle = nextHandle_++;
+    WindowState& state = windows_[handle];
+    state.options = options;
+    state.bounds = options.bounds;
+    state.content = Bitmap(options.bounds.width(), options.bounds.height());
+    order_.push_back(handle);
+    return handle;
+}
+
+void NullPlatform::destroyWindow(WindowHandle window) {
+    windows_.erase(window);
+    std::erase(order_, window);
+    if (active_ == window) active_ = 0;
+    if (pointerGrab_ == window) pointerGrab_ = 0;
+    if (pointerWindow_ == window) pointerWindow_ = 0;
+    if (hotKeyWindow_ == window) hotKey_.reset();
+}
+
+void NullPlatform::showWindow(WindowHandle window) {
+    WindowState* state = find(window);
+    if (state == nullptr || state->visible) return;
+    state->visible = true;
+    raise(window);
+}
+
+void NullPlatform::hideWindow(WindowHandle window) {
+    WindowState* state = find(window);
+    if (state == nullptr || !state->visible) return;
+    state->visible = false;
+    if (active_ == window) {
+        const std::vector<WindowHandle> order = stackingOrder();
+        setActive(order.empty() ? 0 : order.back());
+    }
+}
+
+void NullPlatform::moveWindow(WindowHandle window, Point topLeft) {
+    if (WindowState* state = find(window))
+        state->bounds = Rect::FromSize(topLeft, state->bounds.size());
+}
+
+void NullPlatform::resizeWindow(WindowHandle window, Size size) {
+    WindowState* state = find(window);
+    if (state == nullptr || state->bounds.size() == size) return;
+    state->bounds = Rect::FromSize(state->bounds.topLeft(), size);
+    state->content = Bitmap(size.width, size.height);
+}
+
+Point NullPlatform::windowPosition(WindowHandle window) {
+    const WindowState* state = find(window);
+    return state ? state->bounds.topLeft() : Point{};
+}
+
+void NullPlatform::activateWindow(WindowHandle window) {
+    WindowState* state = find(window);
+    if (state == nullptr || !state->visible) return;
+    raise(window);
+    setActive(window);
+}
+
+void NullPlatform::placeOverlayBelow(WindowHandle overlay, WindowHandle above) {
+    if (find(overlay) == nullptr || find(above) == nullptr) return;
+    std::erase(order_, overlay);
+    order_.insert(std::find(order_.begin(), order_.end(), above), overlay);
+}
+
+void NullPlatform::present(WindowHandle window, const Bitmap& content, const Rect& dirty) {
+    WindowState* state = find(window);
+    if (state == nullptr) return;
+    const Rect area = dirty.intersected(content.bounds()).intersected(state->content.bounds());
+    for (int y = area.top; y < area.bottom; ++y)
+        std::copy_n(content.row(y) + area.left, area.width(), state->content.row(y) + area.left);
+    ++state->presentCount;
+}
+
+void NullPlatform::setCursor(WindowHandle window, CursorShape shape) {
+    if (WindowState* state = find(window)) state->cursor = shape;
+}
+
+void NullPlatform::beginCaptionDrag(WindowHandle window, Point screenPoint) {
+    if (find(window) == nullptr) return;
+    dragWindow_ = window;
+    dragLast_ = screenPoint;
+    ++drags_;
+}
+
+// Screen
+
+bool NullPlatform::captureScreen(const Rect& area, Bitmap& target) {
+    if (failCapture) return false;
+    ++captures_;
+    const Rect clamped = area.intersected(screen_.bounds());
+    const Bitmap picture = composite();
+    target.resize(clamped.width(), clamped.height());
+    for (int y = 0; y < clamped.height(); ++y)
+        std::copy_n(picture.row(clamped.top + y) + clamped.left, clamped.width(), target.row(y));
+    return true;
+}
+
+// Clipboard, hot key, tray, links
+
+bool NullPlatform::setClipboardText(std::string_view utf8) {
+    clipboard_ = utf8;
+    ++clipboardWrites_;
+    return true;
+}
+
+bool NullPlatform::registerHotKey(WindowHandle window, HotKey key) {
+    if (hotKeyHeldElsewhere) return false;
+    hotKey_ = key;
+    hotKeyWindow_ = window;
+    return true;
+}
+
+void NullPlatform::unregisterHotKey(WindowHandle window) {
+    if (hotKeyWindow_ == window) hotKey_.reset();
+}
+
+bool NullPlatform::addTrayIcon(const Bitmap& icon, std::string_view hint) {
+    trayWanted_ = true;
+    trayHint_ = hint;
+    trayIcon_ = icon.clone();
+    if (trayHostRunning_) ++trayAdds_;
+    return trayHostRunning_;
+}
+
+void NullPlatform::removeTrayIcon() { trayWanted_ = false; }
+
+void NullPlatform::setTrayHostRunning(bool running) {
+    if (running && !trayHostRunning_ && trayWanted_) ++trayAdds_;  // the backend docks again
+    trayHostRunning_ = running;
+}
+
+void NullPlatform::restartTrayHost() {
+    setTrayHostRunning(false);
+    setTrayHostRunning(true);
+}
+
+bool NullPlatform::openLink(std::string_view url) {
+    if (refuseLinks) return false;
+    openedLinks_.emplace_back(url);
+    return true;
+}
+
+}  // namespace huevista

@@ -1,0 +1,155 @@
+#pragma once
+
+// The headless desktop: a whole desktop in memory for tests.
+// - a screen Bitmap the test sets, with the visible windows composited over it in
+//   stacking order (always-on-top windows above the rest), so a capture taken after
+//   hiding a window does not contain it;
+// - scripted input, delivered as a window system would: the pointer goes to the topmost
+//   window under it (or to the window that holds the pressed button), keys to the active
+//   window; a caption drag moves its window with the scripted pointer;
+// - recorded clipboard, hot key, tray icon, opened links and sleeps;
+// - failures to switch on: capture fails, the hot key is held by another program, no
+//   tray host, links refused.
+// waitEvent returns false once the script is used up, so a message loop under test ends.
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace huevista {
+
+class NullPlatform final : public Platform {
+public:
+    struct WindowState {
+        WindowOptions options;
+        Rect bounds;  // client area in screen coordinates
+        bool visible = false;
+        Bitmap content;  // what the window last presented
+        CursorShape cursor = CursorShape::Arrow;
+        int presentCount = 0;
+    };
+
+    explicit NullPlatform(Size screenSize = {1280, 800});
+    NullPlatform(Size screenSize, std::unique_ptr<TextEngine> text);
+    ~NullPlatform() override;
+
+    // The desktop behind all windows. Its size is the desktop size.
+    Bitmap& screen() { return screen_; }
+    void setScreen(Bitmap screen);
+    void setVirtualScreen(const Rect& area) { virtualScreen_ = area; }
+    // The screen as the user sees it now: the desktop and the visible windows on it.
+    Bitmap composite() const;
+
+    const WindowState* window(WindowHandle handle) const;
+    std::vector<WindowHandle> stackingOrder() const;  // visible windows, bottom to top
+    WindowHandle activeWindow() const { return active_; }
+    WindowHandle windowAt(Point screenPoint) const;
+
+    // Scripted input, queued in order; screen coordinates.
+    void moveMouse(Point to);
+    void pressMouse(Point at, MouseButton button = MouseButton::Left);
+    void releaseMouse(Point at, MouseButton button = MouseButton::Left);
+    void click(Point at);
+    void pressKey(Key key, unsigned modifiers = 0, char32_t character = 0);
+    void pressCharacter(char32_t character, unsigned modifiers = 0);
+    void pressHotKey();
+    void clickTrayIcon();
+    void minimize(WindowHandle handle);
+    void requestClose(WindowHandle handle);
+    void post(const Event& event) { queue_.push_back(event); }
+    std::size_t pendingEvents() const { return queue_.size(); }
+
+    // What the program did.
+    const std::string& clipboard() const { return clipboard_; }
+    int clipboardWrites() const { return clipboardWrites_; }
+    std::optional<HotKey> registeredHotKey() const { return hotKey_; }
+    WindowHandle hotKeyWindow() const { return hotKeyWindow_; }
+    bool trayIconShown() const { return trayWanted_ && trayHostRunning_; }
+    bool trayIconWanted() const { return trayWanted_; }
+    const std::string& trayHint() const { return trayHint_; }
+    int trayIconAdds() const { return trayAdds_; }
+    const std::vector<std::string>& openedLinks() const { return openedLinks_; }
+    int sleptMilliseconds() const { return slept_; }
+    int captures() const { return captures_; }
+    int captureDrags() const { return drags_; }
+
+    // Failures and events of the environment.
+    bool failCapture = false;
+    bool hotKeyHeldElsewhere = false;
+    bool refuseLinks = false;
+    void setTrayHostRunning(bool running);
+    void restartTrayHost();
+
+    // Platform
+    WindowHandle createWindow(const WindowOptions& options) override;
+    void destroyWindow(WindowHandle window) override;
+    void showWindow(WindowHandle window) override;
+    void hideWindow(WindowHandle window) override;
+    void moveWindow(WindowHandle window, Point topLeft) override;
+    void resizeWindow(WindowHandle window, Size size) override;
+    Point windowPosition(WindowHandle window) override;
+    void activateWindow(WindowHandle window) override;
+    void placeOverlayBelow(WindowHandle overlay, WindowHandle above) override;
+    void present(WindowHandle window, const Bitmap& content, const Rect& dirty) override;
+    void setCursor(WindowHandle window, CursorShape shape) override;
+    void beginCaptionDrag(WindowHandle window, Point screenPoint) override;
+    bool waitEvent(Event& event) override;
+    bool pollEvent(Event& event) override;
+    Size desktopSize() override { return screen_.size(); }
+    Rect virtualScreen() override { return virtualScreen_; }
+    int dpi() override { return 96; }
+    Bitmap createBitmap(Size size) override { return Bitmap(size.width, size.height); }
+    bool captureScreen(const Rect& area, Bitmap& target) override;
+    TextEngine& text() override { return *text_; }
+    bool setClipboardText(std::string_view utf8) override;
+    bool registerHotKey(WindowHandle window, HotKey key) override;
+    void unregisterHotKey(WindowHandle window) override;
+    bool addTrayIcon(const Bitmap& icon, std::string_view hint) override;
+    void removeTrayIcon() override;
+    bool openLink(std::string_view url) override;
+    void sleep(int milliseconds) override { slept_ += milliseconds; }
+
+private:
+    WindowState* find(WindowHandle handle);
+    void raise(WindowHandle handle);
+    void setActive(WindowHandle handle);
+    void queuePointer(EventType type, Point screenPoint, MouseButton button);
+    bool deliverNext(Event& event);
+    bool resolvePointer(Event& event);
+    bool followDrag(const Event& raw);
+
+    Bitmap screen_;
+    Rect virtualScreen_;
+    std::unique_ptr<TextEngine> text_;
+    std::map<WindowHandle, WindowState> windows_;
+    std::vector<WindowHandle> order_;  // bottom to top, hidden windows included
+    WindowHandle nextHandle_ = 1;
+    WindowHandle active_ = 0;
+    WindowHandle pointerGrab_ = 0;  // the window that holds the pressed button
+    std::deque<Event> queue_;        // the script; pointer events carry screen positions only
+    std::deque<Event> synthesized_;  // what the desktop itself says (focus, leave), first
+    WindowHandle pointerWindow_ = 0;
+
+    std::optional<WindowHandle> dragWindow_;
+    Point dragLast_;
+    int drags_ = 0;
+
+    std::string clipboard_;
+    int clipboardWrites_ = 0;
+    std::optional<HotKey> hotKey_;
+    WindowHandle hotKeyWindow_ = 0;
+    bool trayWanted_ = false;
+    bool trayHostRunning_ = true;
+    std::string trayHint_;
+    Bitmap trayIcon_;
+    int trayAdds_ = 0;
+    std::vector<std::string> openedLinks_;
+    int slept_ = 0;
+    int captures_ = 0;
+};
+
+}  // namespace huevista

@@ -1,0 +1,70 @@
+#include "sampling/picker_panel.h"
+
+#include <string>
+
+#include "readout/hsl.h"
+#include "sampling/lens.h"
+#include "sampling/unDesktopForm.h"
+#include "toolkit/application.h"
+
+namespace huevista {
+
+// The panel steps aside, the screen settles and is captured straight into the overlay's
+// picture; then the overlay covers the screen and the panel comes back at the lower
+// right, above it. A capture that fails ends the pick at once, panel shown.
+void PickerPanel::StartPicking() {
+    if (FPicking) return;
+    SetPicking(true);
+    hide();
+    application().processMessages();
+    platform().sleep(kSettleMilliseconds);
+
+    const Size desktop = platform().desktopSize();
+    if (!platform().captureScreen(Rect::FromSize({0, 0}, desktop), desktop_->snapshot())) {
+        SetPicking(false);
+        EnablePickButton();
+        ShowFromTray();
+        return;
+    }
+    desktop_->coverScreen(desktop_->snapshot().size());
+    desktop_->show();
+    moveTo({desktop.width - width() - kScreenMargin, desktop.height - height() - kScreenMargin});
+    ShowFromTray();
+    platform().placeOverlayBelow(desktop_->handle(), handle());
+    DisablePickButton();
+}
+
+void PickerPanel::ShowSample(int X, int Y, SampleColor color) {
+    RenderLens(X, Y);
+    controls_.lens->invalidate();
+    controls_.swatch->setBrushColor(color & 0xFFFFFF);
+
+    const std::array<std::string, 6> notations = FormatColorNotations(color);
+    for (std::size_t i = 0; i < notations.size(); ++i) controls_.readouts[i]->setText(notations[i]);
+
+    const HSL hsl = RGBToHSL(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    controls_.readouts[6]->setText(std::to_string(hsl.H));
+    controls_.readouts[7]->setText(std::to_string(hsl.S));
+    controls_.readouts[8]->setText(std::to_string(hsl.L));
+}
+
+void PickerPanel::EnablePickButton() { controls_.pickButton->setEnabled(true); }
+
+void PickerPanel::DisablePickButton() { controls_.pickButton->setEnabled(false); }
+
+void PickerPanel::PaintLensFace() {
+    huevista::PaintLensFace(controls_.lens->picture());
+    controls_.lens->invalidate();
+}
+
+// The lens copies from the snapshot itself, never from the screen, so the panel on top
+// of the overlay never shows inside it.
+void PickerPanel::RenderLens(int X, int Y) {
+    huevista::RenderLens(controls_.lens->picture(), desktop_->snapshot(), {X, Y}, FZoomShift);
+}
+
+void PickerPanel::tbZoomFactorChange(Control& sender) {
+    FZoomShift = static_cast<std::uint8_t>(static_cast<TrackBar&>(sender).position());
+}
+
+}  // namespace huevista

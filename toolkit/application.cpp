@@ -1,0 +1,98 @@
+#include "toolkit/application.h"
+
+#include <algorithm>
+
+#include "toolkit/form.h"
+#include "toolkit/tray_icon.h"
+
+namespace huevista {
+namespace {
+
+bool IsInput(EventType type) {
+    return type == EventType::MouseMove || type == EventType::MouseDown ||
+           type == EventType::MouseUp || type == EventType::KeyDown;
+}
+
+}  // namespace
+
+Application::Application(Platform& platform, std::string title)
+    : platform_(&platform), title_(std::move(title)) {}
+
+Application::~Application() = default;
+
+void Application::addForm(Form& form) { forms_.push_back(&form); }
+
+void Application::removeForm(Form& form) {
+    std::erase(forms_, &form);
+    std::erase(modalStack_, &form);
+}
+
+Form* Application::findForm(WindowHandle handle) const {
+    const auto it = std::find_if(forms_.begin(), forms_.end(),
+                                 [handle](const Form* f) { return f->handle() == handle; });
+    return it == forms_.end() ? nullptr : *it;
+}
+
+int Application::run() {
+    updateForms();
+    Event event;
+    while (!terminated_ && platform_->waitEvent(event)) {
+        dispatch(event);
+        updateForms();
+    }
+    return 0;
+}
+
+void Application::processMessages() {
+    Event event;
+    while (!terminated_ && platform_->pollEvent(event)) {
+        dispatch(event);
+        updateForms();
+    }
+}
+
+void Application::runModal(Form& form) {
+    modalStack_.push_back(&form);
+    form.show();
+    updateForms();
+    Event event;
+    while (form.visible() && !terminated_ && platform_->waitEvent(event)) {
+        dispatch(event);
+        updateForms();
+    }
+    std::erase(modalStack_, &form);
+}
+
+bool Application::blockedByModal(const Event& event, const Form& target) const {
+    const Form* modal = modalForm();
+    return modal != nullptr && modal != &target && IsInput(event.type);
+}
+
+void Application::dispatch(const Event& event) {
+    switch (event.type) {
+        case EventType::TrayClick:
+            if (trayIcon_ != nullptr) trayIcon_->handleClick();
+            return;
+        case EventType::Minimized:
+            if (trayIcon_ != nullptr && mainForm() != nullptr &&
+                event.window == mainForm()->handle()) {
+                trayIcon_->handleMinimize();
+            }
+            return;
+        case EventType::HotKey: {
+            Form* target = findForm(event.window);
+            if (target == nullptr) target = mainForm();
+            if (target != nullptr) target->handleEvent(event);
+            return;
+        }
+        default: break;
+    }
+    Form* target = findForm(event.window);
+    if (target != nullptr && !blockedByModal(event, *target)) target->handleEvent(event);
+}
+
+void Application::updateForms() {
+    for (Form* form : forms_) form->update();
+}
+
+}  // namespace huevista

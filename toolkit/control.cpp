@@ -1,0 +1,84 @@
+#include "toolkit/control.h"
+
+#include <cctype>
+
+#include "toolkit/form.h"
+
+namespace huevista {
+
+Control::Control(Form& form, std::string name, const Rect& bounds)
+    : form_(&form), name_(std::move(name)), bounds_(bounds) {
+    form_->addControl(*this);
+}
+
+Control::~Control() { form_->removeControl(*this); }
+
+void Control::setBounds(const Rect& bounds) {
+    invalidate();
+    bounds_ = bounds;
+    invalidate();
+}
+
+void Control::setVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    form_->invalidate(bounds_);
+    if (!visible_ && focused()) form_->setFocus(nullptr);
+}
+
+void Control::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!enabled_ && focused()) form_->setFocus(nullptr);
+    invalidate();
+}
+
+const FontSpec& Control::font() const { return font_ ? *font_ : form_->font(); }
+
+void Control::setFont(const FontSpec& font) {
+    font_ = font;
+    fontHandle_ = 0;
+    invalidate();
+}
+
+FontHandle Control::fontHandle() const {
+    if (fontHandle_ == 0) fontHandle_ = form_->resolveFont(font());
+    return fontHandle_;
+}
+
+bool Control::focused() const { return form_->focusedControl() == this; }
+
+void Control::click() {
+    if (onClick) onClick(*this);
+}
+
+void Control::invalidate() {
+    if (visible_) form_->invalidate(bounds_);
+}
+
+void Control::setHovered(bool hovered) {
+    if (hovered_ == hovered) return;
+    hovered_ = hovered;
+    if (hovered)
+        mouseEnter();
+    else
+        mouseLeave();
+}
+
+Caption ParseCaption(std::string_view caption) {
+    Caption result;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i;
+            if (caption[i] != '&' && result.accessKey == 0) {
+                result.accessIndex = result.text.size();
+                result.accessKey = static_cast<char32_t>(
+                    std::tolower(static_cast<unsigned char>(caption[i])));
+            }
+        }
+        result.text += caption[i];
+    }
+    return result;
+}
+
+}  // namespace huevista
