@@ -1,0 +1,132 @@
+// The system-wide hot key: XGrabKey on the root window (core protocol passive grabs), for
+// every combination of CapsLock, NumLock and (where mapped) ScrollLock. Another client's
+// grab shows as BadAccess, caught after an XSync; the partial grabs are undone then.
+// A keyboard mapping change (MappingNotify) renews the grabs, as keycodes may move.
+
+#include "platform/x11/x11_hotkey.h"
+
+namespace huevista::x11 {
+namespace {
+
+constexpr unsigned int kRelevantModifiers = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
+
+unsigned int ModifierMaskOf(Display* display, KeySym keysym) {
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (!code) return 0;
+    XModifierKeymap* map = XGetModifierMapping(display);
+    unsigned int mask = 0;
+    for (int modifier = 0; modifier < 8 && !mask; ++modifier)
+        for (int i = 0; i < map->max_keypermod; ++i)
+            if (map->modifiermap[modifier * map->max_keypermod + i] == code) mask = 1u << modifier;
+    XFreeModifiermap(map);
+    return mask;
+}
+
+unsigned int MasksOf(unsigned modifiers) {
+    unsigned int mask = 0;
+    if (modifiers & kShift) mask |= ShiftMask;
+    if (modifiers & kControl) mask |= ControlMask;
+    if (modifiers & kAlt) mask |= Mod1Mask;
+    return mask;
+}
+
+KeyCode KeyCodeOf(Display* display, char32_t key) {
+    if (key == 0 || key > 0x7E) return 0;
+    const char name[2] = {static_cast<char>(key), '\0'};
+    const KeySym keysym = XStringToKeysym(name);
+    return keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
+}
+
+}  // namespace
+
+HotKeys::HotKeys(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)), display_(connection_->display()) {}
+
+HotKeys::~HotKeys() {
+    for (const auto& [window, grab] : grabs_)
+        ungrab(grab);
+    XFlush(display_);
+}
+
+std::vector<unsigned int> HotKeys::lockCombinations() const {
+    std::vector<unsigned int> locks = {LockMask};
+    for (KeySym lock : {XK_Num_Lock, XK_Scroll_Lock}) {
+        const unsigned int mask = ModifierMaskOf(display_, lock);
+        if (mask && mask != LockMask && (mask & kRelevantModifiers) == 0) locks.push_back(mask);
+    }
+    std::vector<unsigned int> combinations;
+    for (unsigned int subset = 0; subset < (1u << locks.size()); ++subset) {
+        unsigned int mask = 0;
+        for (std::size_t i = 0; i < locks.size(); ++i)
+            if (subset & (1u << i)) mask |= locks[i];
+        combinations.push_back(mask);
+    }
+    return combinations;
+}
+
+bool HotKeys::grab(Grab& grab) {
+    grab.code = KeyCodeOf(display_, grab.key.key);
+    grab.modifiers = MasksOf(grab.key.modifiers);
+    if (!grab.code) return false;
+    grab.locks = lockCombinations();
+    ErrorTrap trap(display_);
+    for (unsigned int locks : grab.locks)
+        XGrabKey(display_, grab.code, grab.modifiers | locks, connection_->root(), True,
+                 GrabModeAsync, GrabModeAsync);
+    if (trap.finish() == Success) return true;
+    // Another client holds at least one combination: take none of them.
+    ungrab(grab);
+    XSync(display_, False);
+    grab.locks.clear();
+    return false;
+}
+
+void HotKeys::ungrab(const Grab& grab) {
+    for (unsigned int locks : grab.locks)
+        XUngrabKey(display_, grab.code, grab.modifiers | locks, connection_->root());
+}
+
+bool HotKeys::registerKey(WindowHandle window, HotKey key) {
+    unregisterKey(window);
+    Grab wanted{key};
+    if (!grab(wanted)) return false;
+    grabs_[window] = wanted;
+    return true;
+}
+
+void HotKeys::unregisterKey(WindowHandle window) {
+    const auto it = grabs_.find(window);
+    if (it == grabs_.end()) return;
+    ungrab(it->second);
+    XSync(display_, False);
+    grabs_.erase(it);
+}
+
+void HotKeys::regrabAll() {
+    for (auto& [window, grab] : grabs_) {
+        ungrab(grab);
+        this->grab(grab);  // may fail: another client took the key meanwhile
+    }
+}
+
+bool HotKeys::handle(XEvent& event, EventQueue& queue) {
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier)
+            regrabAll();
+        return true;
+    }
+    if (event.type != KeyPress || event.xkey.window != connection_->root()) return false;
+    for (const auto& [window, grab] : grabs_) {
+        if (grab.locks.empty() || grab.code != event.xkey.keycode ||
+            (event.xkey.state & kRelevantModifiers) != grab.modifiers)
+            continue;
+        Event hotKey;
+        hotKey.type = EventType::HotKey;
+        queue.push(hotKey);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace huevista::x11

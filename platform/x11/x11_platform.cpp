@@ -1,0 +1,167 @@
+// The X11 backend of the platform interface: one connection shared by the windows, the
+// screen, the clipboard, the hot keys and the tray icon; each X event goes to the part it
+// belongs to. Waiting blocks in poll() on the connection, so an idle program never wakes.
+
+#include "platform/x11/x11_platform.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/text/freetype_text.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_event_queue.h"
+#include "platform/x11/x11_hotkey.h"
+#include "platform/x11/x11_link.h"
+#include "platform/x11/x11_screen.h"
+#include "platform/x11/x11_tray.h"
+#include "platform/x11/x11_window.h"
+
+namespace huevista {
+namespace {
+
+using namespace x11;
+
+class X11Platform final : public Platform {
+  public:
+    explicit X11Platform(const std::shared_ptr<Connection>& connection)
+        : connection_(connection),
+          windows_(connection),
+          screen_(connection),
+          clipboard_(connection),
+          hotKeys_(connection),
+          tray_(connection),
+          rootSize_(screen_.desktopSize()) {
+        // The root's structure: screen size changes and tray hosts announcing themselves
+        // (MANAGER); its substructure: top-level windows changing places in the stack.
+        XSelectInput(connection_->display(), connection_->root(),
+                     StructureNotifyMask | SubstructureNotifyMask);
+        XFlush(connection_->display());
+    }
+
+    ~X11Platform() override {
+        XSelectInput(connection_->display(), connection_->root(), NoEventMask);
+    }
+
+    WindowHandle createWindow(const WindowOptions& options) override {
+        return windows_.create(options);
+    }
+    void destroyWindow(WindowHandle window) override {
+        hotKeys_.unregisterKey(window);
+        windows_.destroy(window);
+    }
+    void showWindow(WindowHandle window) override { windows_.show(window); }
+    void hideWindow(WindowHandle window) override { windows_.hide(window); }
+    void moveWindow(WindowHandle window, Point topLeft) override { windows_.move(window, topLeft); }
+    void resizeWindow(WindowHandle window, Size size) override { windows_.resize(window, size); }
+    Point windowPosition(WindowHandle window) override { return windows_.position(window); }
+    void activateWindow(WindowHandle window) override { windows_.activate(window); }
+    void placeOverlayBelow(WindowHandle overlay, WindowHandle above) override {
+        windows_.placeOverlayBelow(overlay, above);
+    }
+    void present(WindowHandle window, const Bitmap& content, const Rect& dirty) override {
+        windows_.present(window, content, dirty);
+    }
+    void setCursor(WindowHandle window, PointerShape shape) override {
+        windows_.setCursor(window, shape);
+    }
+    void beginCaptionDrag(WindowHandle window, Point screenPoint) override {
+        windows_.beginCaptionDrag(window, screenPoint);
+    }
+
+    bool waitEvent(Event& event) override {
+        while (!pollEvent(event))
+            connection_->waitForInput(-1);
+        return true;
+    }
+
+    bool pollEvent(Event& event) override {
+        Display* display = connection_->display();
+        for (;;) {
+            // A queued mouse move may still be overtaken by a later one: read what the
+            // server has sent before handing it out.
+            if (!queue_.empty() && (queue_.front().type != EventType::MouseMove ||
+                                    XEventsQueued(display, QueuedAfterReading) == 0))
+                return queue_.pop(event);
+            if (XPending(display) == 0) return queue_.pop(event);
+            XEvent xevent;
+            XNextEvent(display, &xevent);
+            dispatch(xevent);
+        }
+    }
+
+    Size desktopSize() override { return screen_.desktopSize(); }
+    Rect virtualScreen() override { return screen_.virtualScreen(); }
+    int dpi() override { return screen_.dpi(); }
+    Bitmap createBitmap(Size size) override { return screen_.createBitmap(size); }
+    bool captureScreen(const Rect& area, Bitmap& target) override {
+        return screen_.capture(area, target);
+    }
+
+    TextEngine& text() override {
+        if (!text_) text_ = CreateFreeTypeTextEngine(screen_.dpi());
+        return *text_;
+    }
+
+    bool setClipboardText(std::string_view utf8) override { return clipboard_.setText(utf8); }
+
+    bool registerHotKey(WindowHandle window, HotKey key) override {
+        return hotKeys_.registerKey(window, key);
+    }
+    void unregisterHotKey(WindowHandle window) override { hotKeys_.unregisterKey(window); }
+
+    bool addTrayIcon(const Bitmap& icon, std::string_view hint) override {
+        return tray_.add(icon, hint);
+    }
+    void removeTrayIcon() override { tray_.remove(); }
+
+    bool openLink(std::string_view url) override { return OpenLink(url); }
+
+    void sleep(int milliseconds) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+
+  private:
+    void dispatch(XEvent& event) {
+        connection_->noteTime(event);
+        if (hotKeys_.handle(event, queue_)) return;
+        if (tray_.handle(event, queue_)) return;
+        if (clipboard_.owns(event.xany.window)) {
+            clipboard_.handle(event);
+            return;
+        }
+        if (event.type == ConfigureNotify && event.xconfigure.window == connection_->root()) {
+            screenResized({event.xconfigure.width, event.xconfigure.height});
+            return;
+        }
+        windows_.handle(event, queue_);
+    }
+
+    void screenResized(Size size) {
+        if (size == rootSize_) return;
+        rootSize_ = size;
+        Event changed;
+        changed.type = EventType::DisplayChanged;
+        queue_.push(changed);
+    }
+
+    std::shared_ptr<Connection> connection_;
+    Windows windows_;
+    Screen screen_;
+    Clipboard clipboard_;
+    HotKeys hotKeys_;
+    Tray tray_;
+    std::unique_ptr<TextEngine> text_;
+    EventQueue queue_;
+    Size rootSize_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateX11Platform(std::string& error) {
+    auto connection = Connection::Open(error);
+    if (!connection) return nullptr;
+    return std::make_unique<X11Platform>(connection);
+}
+
+}  // namespace huevista

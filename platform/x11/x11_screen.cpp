@@ -1,0 +1,97 @@
+// Screen queries and capture.
+// - capture: XShmGetImage of the root straight into the target Bitmap's shared memory
+//   (MIT-SHM), reused from one capture to the next; XGetImage where MIT-SHM is missing
+//   (a remote display) or the visual's pixels are not 0x00RRGGBB;
+// - DPI: the Xft.dpi resource (RESOURCE_MANAGER) when set, else the screen's size in
+//   millimetres, else 96.
+
+#include "platform/x11/x11_screen.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace huevista::x11 {
+namespace {
+
+int XftDpi(Display* display) {
+    const char* resources = XResourceManagerString(display);
+    if (!resources) return 0;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (!database) return 0;
+    char* type = nullptr;
+    XrmValue value{};
+    int dpi = 0;
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+        dpi = static_cast<int>(std::lround(std::strtod(value.addr, nullptr)));
+    XrmDestroyDatabase(database);
+    return dpi > 0 ? dpi : 0;
+}
+
+}  // namespace
+
+Screen::Screen(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)),
+      format_(
+          PixelFormat::Of(connection_->display(), connection_->visual(), connection_->depth())) {}
+
+Size Screen::desktopSize() const {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    // Asked each time: the screen may have been resized since we connected.
+    XGetGeometry(connection_->display(), connection_->root(), &root, &x, &y, &width, &height,
+                 &border, &depth);
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+int Screen::dpi() const {
+    if (const int fromResource = XftDpi(connection_->display())) return fromResource;
+    Display* display = connection_->display();
+    const int screen = connection_->screen();
+    const int millimetres = DisplayWidthMM(display, screen);
+    if (millimetres <= 0) return 96;
+    return static_cast<int>(std::lround(DisplayWidth(display, screen) * 25.4 / millimetres));
+}
+
+Bitmap Screen::createBitmap(Size size) {
+    if (auto shared = ShmStorage::Create(connection_, size)) return Bitmap(std::move(shared));
+    return Bitmap(size.width, size.height);
+}
+
+bool Screen::capture(const Rect& area, Bitmap& target) {
+    const Rect clamped = area.intersected(virtualScreen());
+    const bool captured =
+        !clamped.empty() && (captureShared(clamped, target) || captureCopy(clamped, target));
+    if (!captured) target = Bitmap();
+    return captured;
+}
+
+bool Screen::captureShared(const Rect& area, Bitmap& target) {
+    if (!format_.direct || !connection_->shmAvailable()) return false;
+    ShmStorage* storage = SharedImageOf(target, *connection_);
+    if (!storage || storage->width != area.width() || storage->height != area.height()) {
+        auto fresh = ShmStorage::Create(connection_, area.size());
+        if (!fresh) return false;
+        storage = fresh.get();
+        target = Bitmap(std::move(fresh));
+    }
+    ErrorTrap trap(connection_->display());
+    const Status status = XShmGetImage(connection_->display(), connection_->root(),
+                                       storage->image(), area.left, area.top, AllPlanes);
+    return trap.finish() == Success && status;
+}
+
+bool Screen::captureCopy(const Rect& area, Bitmap& target) {
+    ErrorTrap trap(connection_->display());
+    XImage* image = XGetImage(connection_->display(), connection_->root(), area.left, area.top,
+                              static_cast<unsigned>(area.width()),
+                              static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
+    trap.finish();
+    if (!image) return false;
+    CopyImageToBitmap(image, format_, target);
+    XDestroyImage(image);
+    return true;
+}
+
+}  // namespace huevista::x11

@@ -1,0 +1,30 @@
+#pragma once
+
+// The screen: its size, its DPI, bitmaps the server shares, and captures of the root.
+
+#include <memory>
+
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_image.h"
+
+namespace huevista::x11 {
+
+class Screen {
+  public:
+    explicit Screen(std::shared_ptr<Connection> connection);
+
+    Size desktopSize() const;
+    Rect virtualScreen() const { return Rect::FromSize({0, 0}, desktopSize()); }
+    int dpi() const;
+    Bitmap createBitmap(Size size);
+    bool capture(const Rect& area, Bitmap& target);
+
+  private:
+    bool captureShared(const Rect& area, Bitmap& target);
+    bool captureCopy(const Rect& area, Bitmap& target);
+
+    std::shared_ptr<Connection> connection_;
+    PixelFormat format_;
+};
+
+}  // namespace huevista::x11

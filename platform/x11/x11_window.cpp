@@ -1,0 +1,473 @@
+// Top-level windows.
+// - borderless through _MOTIF_WM_HINTS (decorations off), always on top through EWMH
+//   _NET_WM_STATE_ABOVE (the property before mapping, a client message to the root after),
+//   taskbar and pager hiding through _NET_WM_STATE_SKIP_TASKBAR/_SKIP_PAGER;
+// - the requested position honoured through WM_NORMAL_HINTS (USPosition, PPosition);
+// - titles as _NET_WM_NAME (UTF8_STRING) and WM_NAME; WM_DELETE_WINDOW (ICCCM);
+// - withdrawing with the synthetic UnmapNotify of ICCCM 4.1.4 (XWithdrawWindow);
+// - the overlay: override-redirect, restacked directly below the always-on-top window's
+//   frame whenever the stacking order of the root's children changes;
+// - activation through _NET_ACTIVE_WINDOW (source: pager), XSetInputFocus without a WM;
+// - caption drags through _NET_WM_MOVERESIZE, or by following the pointer without a WM;
+// - presenting through MIT-SHM (XShmPutImage) with an XPutImage fallback;
+// - events: expose, buttons, motion, leave, keys, focus, close, iconify, moves.
+
+#include "platform/x11/x11_window.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/x11/x11_input.h"
+
+namespace huevista::x11 {
+namespace {
+
+constexpr long kWindowEvents = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
+                               PointerMotionMask | LeaveWindowMask | FocusChangeMask |
+                               StructureNotifyMask | PropertyChangeMask;
+
+// _NET_WM_STATE client message actions and _NET_WM_MOVERESIZE's direction for a move.
+constexpr long kStateRemove = 0;
+constexpr long kStateAdd = 1;
+constexpr long kMoveResizeMove = 8;
+// EWMH source indication: 1 is an application, 2 a pager (whose requests WMs obey).
+constexpr long kSourceApplication = 1;
+constexpr long kSourcePager = 2;
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+constexpr long kMotifHintsDecorations = 1L << 1;
+
+void SendToRoot(const Connection& connection, Window window, Atom type,
+                const std::vector<long>& data) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    for (std::size_t i = 0; i < data.size() && i < 5; ++i)
+        event.xclient.data.l[i] = data[i];
+    XSendEvent(connection.display(), connection.root(), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+std::vector<Window> RootChildren(Display* display, Window root) {
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> order;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+        order.assign(children, children + count);
+    if (children) XFree(children);
+    return order;
+}
+
+}  // namespace
+
+Windows::Windows(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)),
+      display_(connection_->display()),
+      format_(PixelFormat::Of(display_, connection_->visual(), connection_->depth())) {
+    gc_ = XCreateGC(display_, connection_->root(), 0, nullptr);
+    XSetGraphicsExposures(display_, gc_, False);
+}
+
+Windows::~Windows() {
+    for (const auto& [id, record] : windows_)
+        XDestroyWindow(display_, id);
+    for (const auto& [shape, cursor] : cursors_)
+        XFreeCursor(display_, cursor);
+    XFreeGC(display_, gc_);
+    XFlush(display_);
+}
+
+Windows::Record* Windows::find(WindowHandle handle) {
+    const auto it = windows_.find(handle);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+const Windows::Record* Windows::find(WindowHandle handle) const {
+    const auto it = windows_.find(handle);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+WindowHandle Windows::create(const WindowOptions& options) {
+    Record record;
+    record.kind = options.kind;
+    record.position = options.bounds.topLeft();
+    record.reportedPosition = record.position;
+    record.size = {std::max(options.bounds.width(), 1), std::max(options.bounds.height(), 1)};
+    record.title = options.title;
+    record.inTaskbar = options.inTaskbar;
+
+    XSetWindowAttributes attributes{};
+    // No background: the server leaves the old pixels until we present, so nothing
+    // flashes (the overlay shows a snapshot of exactly those pixels).
+    attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
+    attributes.colormap = connection_->colormap();
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = kWindowEvents;
+    attributes.override_redirect = managed(record) ? False : True;
+    record.id = XCreateWindow(
+        display_, connection_->root(), record.position.x, record.position.y,
+        static_cast<unsigned>(record.size.width), static_cast<unsigned>(record.size.height), 0,
+        connection_->depth(), InputOutput, connection_->visual(),
+        CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask | CWOverrideRedirect,
+        &attributes);
+    if (!record.id) return 0;
+    if (managed(record)) setWindowManagerProperties(record);
+    XDefineCursor(display_, record.id, cursorFor(kArrowPointer));
+    windows_[record.id] = record;
+    return static_cast<WindowHandle>(record.id);
+}
+
+void Windows::setWindowManagerProperties(const Record& record) {
+    const Atoms& atoms = connection_->atoms();
+    Atom protocols[] = {atoms.wmDeleteWindow};
+    XSetWMProtocols(display_, record.id, protocols, 1);
+    SetUtf8Title(*connection_, record.id, record.title);
+
+    XClassHint classHint{};
+    char name[] = "huevista";
+    char className[] = "Huevista";
+    classHint.res_name = name;
+    classHint.res_class = className;
+    XSetClassHint(display_, record.id, &classHint);
+
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(display_, record.id, &hints);
+
+    SetCardinals(display_, record.id, atoms.motifWmHints, atoms.motifWmHints,
+                 {kMotifHintsDecorations, 0, 0, 0, 0});
+    std::vector<Atom> state;
+    if (record.kind == WindowKind::AlwaysOnTop) state.push_back(atoms.netWmStateAbove);
+    if (!record.inTaskbar) {
+        state.push_back(atoms.netWmStateSkipTaskbar);
+        state.push_back(atoms.netWmStateSkipPager);
+    }
+    SetAtomList(display_, record.id, atoms.netWmState, state);
+    SetCardinals(display_, record.id, atoms.netWmPid, XA_CARDINAL, {static_cast<long>(getpid())});
+    setSizeHints(record);
+}
+
+void Windows::setSizeHints(const Record& record) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) return;
+    // Without USPosition/PPosition openbox places (centres) the window itself.
+    hints->flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize | PWinGravity;
+    hints->x = record.position.x;
+    hints->y = record.position.y;
+    hints->width = hints->min_width = hints->max_width = record.size.width;
+    hints->height = hints->min_height = hints->max_height = record.size.height;
+    hints->win_gravity = NorthWestGravity;
+    XSetWMNormalHints(display_, record.id, hints);
+    XFree(hints);
+}
+
+void Windows::sendStateMessage(Window window, Atom state, bool add) {
+    SendToRoot(*connection_, window, connection_->atoms().netWmState,
+               {add ? kStateAdd : kStateRemove, static_cast<long>(state), 0, kSourceApplication});
+}
+
+void Windows::destroy(WindowHandle handle) {
+    Record* record = find(handle);
+    if (!record) return;
+    if (drag_ && drag_->window == record->id) drag_.reset();
+    if (overlay_ == record->id || overlayAbove_ == record->id) overlay_ = overlayAbove_ = 0;
+    XDestroyWindow(display_, record->id);
+    XFlush(display_);
+    windows_.erase(record->id);
+}
+
+void Windows::show(WindowHandle handle) {
+    Record* record = find(handle);
+    if (!record) return;
+    if (managed(*record) && record->hiddenOnce) {
+        // Some window managers forget the state and position of a withdrawn window;
+        // while withdrawn, both properties are ours to set again.
+        setWindowManagerProperties(*record);
+        XMoveWindow(display_, record->id, record->position.x, record->position.y);
+    }
+    record->shown = true;
+    record->iconic = record->hidden = record->minimized = false;
+    if (!managed(*record)) keepOverlayBelow();
+    XMapWindow(display_, record->id);
+    if (record->kind == WindowKind::AlwaysOnTop && connection_->windowManagerRunning())
+        sendStateMessage(record->id, connection_->atoms().netWmStateAbove, true);
+    if (!managed(*record)) keepOverlayBelow();
+    XFlush(display_);
+}
+
+void Windows::hide(WindowHandle handle) {
+    Record* record = find(handle);
+    if (!record) return;
+    if (drag_ && drag_->window == record->id) drag_.reset();
+    record->shown = false;
+    record->hiddenOnce = true;
+    if (managed(*record))
+        XWithdrawWindow(display_, record->id, connection_->screen());
+    else
+        XUnmapWindow(display_, record->id);
+    XFlush(display_);
+}
+
+void Windows::move(WindowHandle handle, Point topLeft) {
+    Record* record = find(handle);
+    if (!record) return;
+    record->position = topLeft;
+    XMoveWindow(display_, record->id, topLeft.x, topLeft.y);
+    XFlush(display_);
+}
+
+void Windows::resize(WindowHandle handle, Size size) {
+    Record* record = find(handle);
+    if (!record || size.width <= 0 || size.height <= 0) return;
+    record->size = size;
+    if (managed(*record)) setSizeHints(*record);
+    XResizeWindow(display_, record->id, static_cast<unsigned>(size.width),
+                  static_cast<unsigned>(size.height));
+    XFlush(display_);
+}
+
+Point Windows::position(WindowHandle handle) const {
+    const Record* record = find(handle);
+    return record ? record->position : Point{};
+}
+
+void Windows::activate(WindowHandle handle) {
+    Record* record = find(handle);
+    if (!record) return;
+    if (managed(*record) &&
+        connection_->windowManagerSupports(connection_->atoms().netActiveWindow)) {
+        // Openbox ignores activation requests of applications that arrive without a
+        // recent user action; a pager's request it obeys.
+        SendToRoot(*connection_, record->id, connection_->atoms().netActiveWindow,
+                   {kSourcePager, static_cast<long>(connection_->lastTime()), 0});
+        XRaiseWindow(display_, record->id);
+        XFlush(display_);
+        return;
+    }
+    // No window manager (or the overlay, which none manages): raising the overlay would
+    // cover the always-on-top window, so it only takes the focus.
+    if (managed(*record)) XRaiseWindow(display_, record->id);
+    ErrorTrap trap(display_);  // BadMatch while the window is not viewable yet
+    XSetInputFocus(display_, record->id, RevertToParent, CurrentTime);
+    trap.finish();
+}
+
+void Windows::placeOverlayBelow(WindowHandle overlay, WindowHandle above) {
+    if (!find(overlay) || !find(above)) return;
+    overlay_ = overlay;
+    overlayAbove_ = above;
+    keepOverlayBelow();
+}
+
+void Windows::keepOverlayBelow() {
+    const Record* overlay = find(static_cast<WindowHandle>(overlay_));
+    if (!overlay || !overlay->shown || !overlayAbove_) return;
+    const Window root = connection_->root();
+    // The window manager's frame is what sits among the root's children; without a
+    // window manager it is the window itself.
+    const Window frame = TopLevelOf(display_, root, overlayAbove_);
+    const std::vector<Window> order = RootChildren(display_, root);
+    const auto overlayAt = std::find(order.begin(), order.end(), overlay_);
+    const auto frameAt = std::find(order.begin(), order.end(), frame);
+    if (overlayAt != order.end() && frameAt != order.end() && overlayAt + 1 == frameAt) return;
+    XWindowChanges changes{};
+    changes.sibling = frame;
+    changes.stack_mode = Below;
+    ErrorTrap trap(display_);  // the frame may be gone already
+    XConfigureWindow(display_, overlay_, CWSibling | CWStackMode, &changes);
+    trap.finish();
+}
+
+void Windows::present(WindowHandle handle, const Bitmap& content, const Rect& dirty) {
+    const Record* record = find(handle);
+    if (!record) return;
+    const Rect area = dirty.intersected(content.bounds());
+    if (area.empty()) return;
+    if (ShmStorage* shared = SharedImageOf(content, *connection_)) {
+        XShmPutImage(display_, record->id, gc_, shared->image(), area.left, area.top, area.left,
+                     area.top, static_cast<unsigned>(area.width()),
+                     static_cast<unsigned>(area.height()), False);
+        // The program draws into the same memory next: the server must be done reading.
+        XSync(display_, False);
+        return;
+    }
+    PutBitmap(display_, record->id, gc_, connection_->visual(), connection_->depth(), format_,
+              content, area);
+    XFlush(display_);
+}
+
+Cursor Windows::cursorFor(PointerShape shape) {
+    const auto it = cursors_.find(shape);
+    if (it != cursors_.end()) return it->second;
+    const Cursor cursor =
+        XCreateFontCursor(display_, shape == kHandPointer ? XC_hand2 : XC_left_ptr);
+    cursors_[shape] = cursor;
+    return cursor;
+}
+
+void Windows::setCursor(WindowHandle handle, PointerShape shape) {
+    const Record* record = find(handle);
+    if (!record) return;
+    XDefineCursor(display_, record->id, cursorFor(shape));
+    XFlush(display_);
+}
+
+void Windows::beginCaptionDrag(WindowHandle handle, Point screenPoint) {
+    const Record* record = find(handle);
+    if (!record) return;
+    Window rootReturn = 0;
+    Window child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int state = 0;
+    XQueryPointer(display_, record->id, &rootReturn, &child, &rootX, &rootY, &x, &y, &state);
+    int button = 0;
+    if (state & Button1Mask)
+        button = Button1;
+    else if (state & Button2Mask)
+        button = Button2;
+    else if (state & Button3Mask)
+        button = Button3;
+    // Released already: a window manager would start a keyboard move instead.
+    if (!button) return;
+    if (managed(*record) &&
+        connection_->windowManagerSupports(connection_->atoms().netWmMoveResize)) {
+        // The window manager takes the pointer over; our implicit grab would block it.
+        XUngrabPointer(display_, CurrentTime);
+        SendToRoot(*connection_, record->id, connection_->atoms().netWmMoveResize,
+                   {screenPoint.x, screenPoint.y, kMoveResizeMove, button, kSourceApplication});
+        XFlush(display_);
+        return;
+    }
+    drag_ =
+        Drag{record->id, {screenPoint.x - record->position.x, screenPoint.y - record->position.y}};
+}
+
+bool Windows::handleDrag(const XEvent& event) {
+    if (!drag_) return false;
+    if (event.type == MotionNotify && event.xmotion.window == drag_->window) {
+        Record* record = find(static_cast<WindowHandle>(drag_->window));
+        if (!record) return false;
+        record->position = {event.xmotion.x_root - drag_->offset.x,
+                            event.xmotion.y_root - drag_->offset.y};
+        XMoveWindow(display_, record->id, record->position.x, record->position.y);
+        return true;
+    }
+    if (event.type == ButtonRelease && event.xbutton.window == drag_->window) {
+        drag_.reset();
+        return true;
+    }
+    return false;
+}
+
+void Windows::handleConfigure(Record& record, const XConfigureEvent& configure, EventQueue& queue) {
+    Point position{configure.x, configure.y};
+    if (!configure.send_event) {
+        // A reparenting window manager's real events are relative to its frame; its
+        // synthetic ones (ICCCM 4.1.5) are in root coordinates already.
+        Window child = 0;
+        XTranslateCoordinates(display_, record.id, connection_->root(), 0, 0, &position.x,
+                              &position.y, &child);
+    }
+    record.position = position;
+    if (position == record.reportedPosition) return;
+    record.reportedPosition = position;
+    Event moved;
+    moved.type = EventType::Moved;
+    moved.window = static_cast<WindowHandle>(record.id);
+    moved.position = position;
+    queue.push(moved);
+}
+
+void Windows::handleProperty(Record& record, const XPropertyEvent& property, EventQueue& queue) {
+    const Atoms& atoms = connection_->atoms();
+    if (property.atom == atoms.wmState) {
+        const auto state = ReadLongs(display_, record.id, atoms.wmState, atoms.wmState);
+        record.iconic = !state.empty() && state[0] == IconicState;
+    } else if (property.atom == atoms.netWmState) {
+        const auto states = ReadLongs(display_, record.id, atoms.netWmState, XA_ATOM);
+        record.hidden = std::find(states.begin(), states.end(),
+                                  static_cast<long>(atoms.netWmStateHidden)) != states.end();
+    } else {
+        return;
+    }
+    const bool minimized = record.iconic || record.hidden;
+    if (minimized && !record.minimized) {
+        Event event;
+        event.type = EventType::Minimized;
+        event.window = static_cast<WindowHandle>(record.id);
+        queue.push(event);
+    }
+    record.minimized = minimized;
+}
+
+void Windows::handle(XEvent& event, EventQueue& queue) {
+    const Window root = connection_->root();
+    if ((event.type == ConfigureNotify && event.xconfigure.event == root &&
+         event.xconfigure.window != root) ||
+        (event.type == MapNotify && event.xmap.event == root)) {
+        // Something among the top-level windows moved in the stack.
+        keepOverlayBelow();
+        return;
+    }
+    if (handleDrag(event)) return;
+    Record* record = find(static_cast<WindowHandle>(event.xany.window));
+    if (!record) return;
+    Event out;
+    out.window = static_cast<WindowHandle>(record->id);
+    switch (event.type) {
+        case Expose:
+            if (event.xexpose.count != 0) return;
+            out.type = kExposeEvent;
+            break;
+        case ButtonPress:
+        case ButtonRelease:
+            if (!TranslateButton(event.xbutton, out)) return;
+            break;
+        case MotionNotify:
+            TranslateMotion(event.xmotion, out);
+            break;
+        case LeaveNotify:
+            if (event.xcrossing.detail == NotifyInferior) return;
+            out.type = EventType::MouseLeave;
+            out.position = {event.xcrossing.x, event.xcrossing.y};
+            out.screenPosition = {event.xcrossing.x_root, event.xcrossing.y_root};
+            break;
+        case KeyPress:
+            if (!TranslateKey(event.xkey, out)) return;
+            break;
+        case FocusIn:
+        case FocusOut:
+            // Grabs (a window manager's key bindings, its move loop) are no focus change.
+            if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) return;
+            if (event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior)
+                return;
+            out.type = event.type == FocusIn ? kFocusInEvent : kFocusOutEvent;
+            break;
+        case ClientMessage:
+            if (event.xclient.message_type != connection_->atoms().wmProtocols ||
+                static_cast<Atom>(event.xclient.data.l[0]) != connection_->atoms().wmDeleteWindow)
+                return;
+            out.type = EventType::CloseRequested;
+            break;
+        case ConfigureNotify:
+            handleConfigure(*record, event.xconfigure, queue);
+            return;
+        case PropertyNotify:
+            handleProperty(*record, event.xproperty, queue);
+            return;
+        default:
+            return;
+    }
+    queue.push(out);
+}
+
+}  // namespace huevista::x11
