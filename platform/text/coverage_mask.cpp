@@ -5,17 +5,15 @@
 namespace huevista {
 namespace {
 
-// A linear blend of each channel, rounded to nearest.
-Pixel Blend(Pixel under, Pixel over, unsigned coverage) {
-    if (coverage == 255) return over & 0xFFFFFFu;
-    const unsigned keep = 255 - coverage;
-    Pixel result = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const unsigned below = (under >> shift) & 0xFFu;
-        const unsigned above = (over >> shift) & 0xFFu;
-        result |= ((below * keep + above * coverage + 127) / 255) << shift;
-    }
-    return result;
+// A linear blend of each channel, rounded to nearest. Red and blue share one multiply in
+// separate 16-bit lanes; (t + (t >> 8)) >> 8 with t = x + 128 is x / 255 rounded, exactly.
+Pixel Blend(Pixel under, Pixel over, std::uint32_t coverage) {
+    const std::uint32_t keep = 255 - coverage;
+    std::uint32_t redBlue = (under & 0xFF00FFu) * keep + (over & 0xFF00FFu) * coverage + 0x800080u;
+    std::uint32_t green = ((under >> 8) & 0xFFu) * keep + ((over >> 8) & 0xFFu) * coverage + 0x80u;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    green = ((green + (green >> 8)) >> 8) & 0xFFu;
+    return redBlue | (green << 8);
 }
 
 // The target rectangle the mask's area lands on.
@@ -57,15 +55,18 @@ void BlendMask(Bitmap& target, const Rect& clip, const CoverageMask& mask, Point
     const Rect drawn = Footprint(mask.area(), origin, boxWidth, direction)
                            .intersected(clip)
                            .intersected(target.bounds());
+    if (drawn.empty()) return;
+    // Horizontal text reads a target row from one mask row, left to right. Upward text
+    // reads it from one mask column, top to bottom as the target goes right.
+    const bool upward = direction == TextDirection::Upward;
+    const std::ptrdiff_t step = upward ? mask.stride() : 1;
+    const std::uint8_t* coverage = mask.values();
     for (int ty = drawn.top; ty < drawn.bottom; ++ty) {
+        auto at = upward ? mask.offsetOf(boxWidth - 1 - (ty - origin.y), drawn.left - origin.x)
+                         : mask.offsetOf(drawn.left - origin.x, ty - origin.y);
         Pixel* pixels = target.row(ty);
-        for (int tx = drawn.left; tx < drawn.right; ++tx) {
-            const std::uint8_t coverage =
-                direction == TextDirection::Horizontal
-                    ? mask.at(tx - origin.x, ty - origin.y)
-                    : mask.at(boxWidth - 1 - (ty - origin.y), tx - origin.x);
-            if (coverage != 0) pixels[tx] = Blend(pixels[tx], color, coverage);
-        }
+        for (int tx = drawn.left; tx < drawn.right; ++tx, at += step)
+            if (coverage[at] != 0) pixels[tx] = Blend(pixels[tx], color, coverage[at]);
     }
 }
 

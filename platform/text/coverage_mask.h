@@ -22,16 +22,15 @@ class CoverageMask {
     // Covers `rect` fully (an underline).
     void fill(const Rect& rect);
 
-    std::uint8_t at(int x, int y) const {
-        return values_[static_cast<std::size_t>(y - area_.top) * stride() +
-                       static_cast<std::size_t>(x - area_.left)];
+    // Where (x, y) lies in the values: rows follow each other `stride` apart.
+    std::ptrdiff_t offsetOf(int x, int y) const {
+        return static_cast<std::ptrdiff_t>(y - area_.top) * area_.width() + (x - area_.left);
     }
+    std::ptrdiff_t stride() const { return area_.width(); }
+    const std::uint8_t* values() const { return values_.data(); }
 
   private:
-    std::size_t stride() const { return static_cast<std::size_t>(area_.width()); }
-    std::uint8_t* row(int y) {
-        return values_.data() + static_cast<std::size_t>(y - area_.top) * stride();
-    }
+    std::uint8_t* row(int y) { return values_.data() + offsetOf(area_.left, y); }
 
     Rect area_;
     std::vector<std::uint8_t> values_;

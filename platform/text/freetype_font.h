@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -57,7 +58,8 @@ class FreeTypeFont {
     bool synthesiseOblique_;
     FontMetrics metrics_;
     UnderlinePlacement underline_;
-    std::unordered_map<char32_t, Glyph> glyphs_;
+    std::unordered_map<char32_t, Glyph> glyphs_;  // its nodes stay put as it grows
+    std::array<const Glyph*, 128> ascii_{};       // the readouts' characters, looked up directly
 };
 
 }  // namespace huevista
