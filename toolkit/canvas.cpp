@@ -24,6 +24,34 @@ std::int64_t FloorSqrt(std::int64_t n) {
     return root;
 }
 
+// floor(n * numerator / denominator) for n = first, first + 1, ..., without a division
+// per step.
+class ScaledSteps {
+  public:
+    ScaledSteps(std::int64_t first, std::int64_t numerator, std::int64_t denominator)
+        : quotient_(first * numerator / denominator),
+          remainder_(first * numerator % denominator),
+          stepQuotient_(numerator / denominator),
+          stepRemainder_(numerator % denominator),
+          denominator_(denominator) {}
+    int value() const { return static_cast<int>(quotient_); }
+    void next() {
+        quotient_ += stepQuotient_;
+        remainder_ += stepRemainder_;
+        if (remainder_ >= denominator_) {
+            remainder_ -= denominator_;
+            ++quotient_;
+        }
+    }
+
+  private:
+    std::int64_t quotient_;
+    std::int64_t remainder_;
+    std::int64_t stepQuotient_;
+    std::int64_t stepRemainder_;
+    std::int64_t denominator_;
+};
+
 void CopyPixels(Pixel* to, const Pixel* from, int count) {
     std::memmove(to, from, static_cast<std::size_t>(count) * sizeof(Pixel));
 }
@@ -206,37 +234,55 @@ void Canvas::stretchCopy(const Bitmap& source, const Rect& sourceArea, const Rec
     if (drawn.empty()) return;
     const Pixel outsidePixel = ToPixel(outside);
 
-    // The source column of every drawn column, -1 beyond the source bitmap.
-    std::vector<int> columns(static_cast<std::size_t>(drawn.width()));
-    for (int i = 0; i < drawn.width(); ++i) {
-        const std::int64_t offset = drawn.left + i - dest.left;
-        const auto x =
-            static_cast<int>(sourceArea.left + offset * sourceArea.width() / destination.width());
-        columns[static_cast<std::size_t>(i)] = x >= 0 && x < source.width() ? x : -1;
+    // The source column of every drawn column. The map only grows, so the columns that
+    // fall inside the source bitmap are one run [validBegin, validEnd).
+    const auto width = static_cast<std::size_t>(drawn.width());
+    std::vector<int> columns(width);
+    ScaledSteps columnSteps(drawn.left - dest.left, sourceArea.width(), destination.width());
+    std::size_t validBegin = 0, validEnd = 0;
+    for (std::size_t i = 0; i < width; ++i, columnSteps.next()) {
+        columns[i] = sourceArea.left + columnSteps.value();
+        if (columns[i] < 0) ++validBegin;
+        if (columns[i] < source.width()) ++validEnd;
     }
 
-    // Each source row is widened into `line` once; every destination row it covers is
-    // then a plain copy of the part of `line` that the clip lets through.
-    std::vector<Pixel> line(columns.size());
-    int lineSourceRow = INT_MIN;
-    for (int y = drawn.top; y < drawn.bottom; ++y) {
+    // Each source row is widened into `line` once, only as far as the clip needs it;
+    // every destination row it covers is then a plain copy from `line`.
+    std::vector<Pixel> line(width);
+    const auto widen = [&](const Pixel* from, std::size_t begin, std::size_t end) {
+        if (!from) {
+            std::fill(line.begin() + begin, line.begin() + end, outsidePixel);
+            return;
+        }
+        const std::size_t first = std::clamp(validBegin, begin, end);
+        const std::size_t last = std::clamp(validEnd, first, end);
+        std::fill(line.begin() + begin, line.begin() + first, outsidePixel);
+        for (std::size_t i = first; i < last; ++i)
+            line[i] = from[columns[i]];
+        std::fill(line.begin() + last, line.begin() + end, outsidePixel);
+    };
+    ScaledSteps rowSteps(drawn.top - dest.top, sourceArea.height(), destination.height());
+    int lineRow = INT_MIN;
+    const Pixel* lineSource = nullptr;
+    std::size_t widenedBegin = 0, widenedEnd = 0;  // the part of `line` that is up to date
+    for (int y = drawn.top; y < drawn.bottom; ++y, rowSteps.next()) {
         const RowSpan span = Intersect(visibleSpan(y), {drawn.left, drawn.right});
         if (span.empty()) continue;
-        const std::int64_t offset = y - dest.top;
-        const auto sourceRow =
-            static_cast<int>(sourceArea.top + offset * sourceArea.height() / destination.height());
-        if (sourceRow != lineSourceRow) {
-            lineSourceRow = sourceRow;
-            if (sourceRow < 0 || sourceRow >= source.height()) {
-                std::fill(line.begin(), line.end(), outsidePixel);
-            } else {
-                const Pixel* from = source.row(sourceRow);
-                for (std::size_t i = 0; i < line.size(); ++i)
-                    line[i] = columns[i] < 0 ? outsidePixel : from[columns[i]];
-            }
+        const auto needBegin = static_cast<std::size_t>(span.begin - drawn.left);
+        const auto needEnd = static_cast<std::size_t>(span.end - drawn.left);
+        const int sourceRow = sourceArea.top + rowSteps.value();
+        if (sourceRow != lineRow) {
+            lineRow = sourceRow;
+            lineSource =
+                sourceRow >= 0 && sourceRow < source.height() ? source.row(sourceRow) : nullptr;
+            widenedBegin = widenedEnd = needBegin;
         }
-        CopyPixels(target_->row(y) + span.begin, line.data() + (span.begin - drawn.left),
-                   span.end - span.begin);
+        if (needBegin < widenedBegin) widen(lineSource, needBegin, widenedBegin);
+        if (needEnd > widenedEnd) widen(lineSource, std::max(widenedEnd, needBegin), needEnd);
+        widenedBegin = std::min(widenedBegin, needBegin);
+        widenedEnd = std::max(widenedEnd, needEnd);
+        CopyPixels(target_->row(y) + span.begin, line.data() + needBegin,
+                   static_cast<int>(needEnd - needBegin));
     }
 }
 

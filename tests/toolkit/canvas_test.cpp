@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ struct LineCase {
     Point to;
     int width;
     std::string picture;
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LineTest : public testing::TestWithParam<LineCase> {};
@@ -236,6 +238,7 @@ struct EllipseCase {
     Rect box;
     int penWidth;
     std::string picture;
+    friend void PrintTo(const EllipseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EllipseTest : public testing::TestWithParam<EllipseCase> {};
@@ -439,6 +442,7 @@ struct StretchCase {
     Rect sourceArea;  // of a 40 x 30 numbered source
     Rect destination;
     bool clipEllipse;
+    friend void PrintTo(const StretchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StretchCopyTest : public testing::TestWithParam<StretchCase> {};
@@ -552,6 +556,7 @@ TEST(CanvasTest, CopyObeysTheClipEllipse) {
 struct OverlapCase {
     const char* name;
     Point to;
+    friend void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CopyOverlapTest : public testing::TestWithParam<OverlapCase> {};
