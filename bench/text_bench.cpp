@@ -19,11 +19,11 @@ void UseTestFonts() {
     setenv("FONTCONFIG_FILE", HUEVISTA_TEST_FONTS_CONF, 0);
 }
 
-void DrawRepeatedly(benchmark::State& state, const FontSpec& spec, std::string_view text,
+void DrawRepeatedly(benchmark::State& state, const FontSpec& request, std::string_view text,
                     TextDirection direction) {
     UseTestFonts();
     const auto engine = CreateFreeTypeTextEngine();
-    const FontHandle font = engine->resolveFont(spec);
+    const FontHandle font = engine->resolveFont(request);
     const Size size = engine->measure(font, text);
     const Size box = direction == TextDirection::Upward ? Size{size.height, size.width} : size;
     Bitmap target(box.width, box.height, kWhite);

@@ -23,20 +23,21 @@ struct FontSetDeleter {
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
-PatternPtr RequestPattern(FcConfig* config, const FontSpec& spec, double pixelSize) {
+PatternPtr RequestPattern(FcConfig* config, const FontSpec& request, double pixelSize) {
     PatternPtr pattern(FcPatternCreate());
     if (!pattern) return nullptr;
-    const auto* family = reinterpret_cast<const FcChar8*>(spec.face.c_str());
+    const auto* family = reinterpret_cast<const FcChar8*>(request.face.c_str());
     FcPatternAddString(pattern.get(), FC_FAMILY, family);
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, spec.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT,
+                        request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelSize);
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     return pattern;
 }
 
-bool Locate(const FcPattern* face, const FontSpec& spec, FaceLocation& out) {
+bool Locate(const FcPattern* face, const FontSpec& request, FaceLocation& out) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
     int index = 0;
@@ -49,8 +50,8 @@ bool Locate(const FcPattern* face, const FontSpec& spec, FaceLocation& out) {
     out.file = reinterpret_cast<const char*>(file);
     out.index = index;
     // A semi-bold face is bold enough; anything lighter is thickened.
-    out.synthesiseBold = spec.bold && weight < FC_WEIGHT_DEMIBOLD;
-    out.synthesiseOblique = spec.italic && slant == FC_SLANT_ROMAN;
+    out.synthesiseBold = request.bold && weight < FC_WEIGHT_DEMIBOLD;
+    out.synthesiseOblique = request.italic && slant == FC_SLANT_ROMAN;
     return true;
 }
 
@@ -62,22 +63,22 @@ FontconfigMatcher::~FontconfigMatcher() {
     if (config_) FcConfigDestroy(config_);
 }
 
-bool FontconfigMatcher::findFace(const FontSpec& spec, double pixelSize,
+bool FontconfigMatcher::findFace(const FontSpec& request, double pixelSize,
                                  const std::function<bool(const FaceLocation&)>& accept) {
     if (!config_) return false;
-    const PatternPtr request = RequestPattern(config_, spec, pixelSize);
-    if (!request) return false;
+    const PatternPtr pattern = RequestPattern(config_, request, pixelSize);
+    if (!pattern) return false;
 
     FaceLocation location;
     FcResult result = FcResultNoMatch;
-    const PatternPtr best(FcFontMatch(config_, request.get(), &result));
-    if (best && Locate(best.get(), spec, location) && accept(location)) return true;
+    const PatternPtr best(FcFontMatch(config_, pattern.get(), &result));
+    if (best && Locate(best.get(), request, location) && accept(location)) return true;
 
     // The best match is unreadable (a broken or vanished file): take the next best.
-    const FontSetPtr all(FcFontSort(config_, request.get(), FcFalse, nullptr, &result));
+    const FontSetPtr all(FcFontSort(config_, pattern.get(), FcFalse, nullptr, &result));
     if (!all) return false;
     for (int i = 0; i < all->nfont; ++i) {
-        if (Locate(all->fonts[i], spec, location) && accept(location)) return true;
+        if (Locate(all->fonts[i], request, location) && accept(location)) return true;
     }
     return false;
 }

@@ -29,10 +29,10 @@ class FontconfigMatcher {
     FontconfigMatcher(const FontconfigMatcher&) = delete;
     FontconfigMatcher& operator=(const FontconfigMatcher&) = delete;
 
-    // Offers `accept` the best match for `spec` at `pixelSize` (the em in pixels), then,
+    // Offers `accept` the best match for `request` at `pixelSize` (the em in pixels), then,
     // should it refuse, every other installed face from best to worst. Returns whether a
     // face was accepted; false only when no usable font is installed.
-    bool findFace(const FontSpec& spec, double pixelSize,
+    bool findFace(const FontSpec& request, double pixelSize,
                   const std::function<bool(const FaceLocation&)>& accept);
 
   private:

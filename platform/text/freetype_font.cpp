@@ -78,17 +78,17 @@ bool CopyCoverage(const FT_Bitmap& bitmap, Glyph& glyph) {
 }  // namespace
 
 std::unique_ptr<FreeTypeFont> FreeTypeFont::Open(FT_Library library, const FaceLocation& location,
-                                                 const FontSpec& spec, int dpi) {
+                                                 const FontSpec& request, int dpi) {
     FT_Face face = nullptr;
     if (FT_New_Face(library, location.file.c_str(), location.index, &face) != 0) return nullptr;
-    std::unique_ptr<FreeTypeFont> font(new FreeTypeFont(face, location, spec));
+    std::unique_ptr<FreeTypeFont> font(new FreeTypeFont(face, location, request));
     if (!font->applySize(dpi)) return nullptr;
     return font;
 }
 
-FreeTypeFont::FreeTypeFont(FT_Face face, const FaceLocation& location, const FontSpec& spec)
+FreeTypeFont::FreeTypeFont(FT_Face face, const FaceLocation& location, const FontSpec& request)
     : face_(face),
-      spec_(spec),
+      request_(request),
       synthesiseBold_(location.synthesiseBold),
       synthesiseOblique_(location.synthesiseOblique && FT_IS_SCALABLE(face)) {}
 
@@ -99,11 +99,12 @@ FreeTypeFont::~FreeTypeFont() {
 bool FreeTypeFont::applySize(int dpi) {
     const double layoutScale = dpi / 96.0;
     const int cell =
-        spec_.height >= 0
-            ? std::max(1, RoundPixels((spec_.height == 0 ? kDefaultCellHeight : spec_.height) *
-                                      layoutScale))
+        request_.height >= 0
+            ? std::max(1,
+                       RoundPixels((request_.height == 0 ? kDefaultCellHeight : request_.height) *
+                                   layoutScale))
             : 0;
-    const int emWanted = std::clamp(RoundPixels(-spec_.height * layoutScale), 1, kLargestEm);
+    const int emWanted = std::clamp(RoundPixels(-request_.height * layoutScale), 1, kLargestEm);
 
     if (!FT_IS_SCALABLE(face_)) {
         if (face_->num_fixed_sizes <= 0) return false;

@@ -33,14 +33,14 @@ struct UnderlinePlacement {
 // One face at one size, measured the way GDI measures it, with the glyphs it has drawn.
 class FreeTypeFont {
   public:
-    // Opens the face and sizes it for `spec` at `dpi`; null when FreeType cannot read it.
+    // Opens the face and sizes it for `request` at `dpi`; null when FreeType cannot read it.
     static std::unique_ptr<FreeTypeFont> Open(FT_Library library, const FaceLocation& location,
-                                              const FontSpec& spec, int dpi);
+                                              const FontSpec& request, int dpi);
     ~FreeTypeFont();
     FreeTypeFont(const FreeTypeFont&) = delete;
     FreeTypeFont& operator=(const FreeTypeFont&) = delete;
 
-    const FontSpec& spec() const { return spec_; }
+    const FontSpec& request() const { return request_; }
     const FontMetrics& metrics() const { return metrics_; }
     const UnderlinePlacement& underline() const { return underline_; }
     // The glyph for a character, rasterised on first use and kept: a repaint of the same
@@ -48,12 +48,12 @@ class FreeTypeFont {
     const Glyph& glyph(char32_t character);
 
   private:
-    FreeTypeFont(FT_Face face, const FaceLocation& location, const FontSpec& spec);
+    FreeTypeFont(FT_Face face, const FaceLocation& location, const FontSpec& request);
     bool applySize(int dpi);
     Glyph rasterise(char32_t character);
 
     FT_Face face_;
-    FontSpec spec_;
+    FontSpec request_;
     bool synthesiseBold_;
     bool synthesiseOblique_;
     FontMetrics metrics_;

@@ -19,8 +19,8 @@ namespace {
 
 // The size fontconfig hears of; it only tells bitmap strikes and optical sizes apart,
 // so a cell height passes for an em.
-double PatternPixelSize(const FontSpec& spec, int dpi) {
-    const int height = spec.height == 0 ? 16 : std::abs(spec.height);
+double PatternPixelSize(const FontSpec& request, int dpi) {
+    const int height = request.height == 0 ? 16 : std::abs(request.height);
     return height * dpi / 96.0;
 }
 
@@ -43,14 +43,14 @@ class FreeTypeTextEngine final : public TextEngine {
     FreeTypeTextEngine(const FreeTypeTextEngine&) = delete;
     FreeTypeTextEngine& operator=(const FreeTypeTextEngine&) = delete;
 
-    FontHandle resolveFont(const FontSpec& spec) override {
+    FontHandle resolveFont(const FontSpec& request) override {
         for (std::size_t i = 0; i < fonts_.size(); ++i)
-            if (fonts_[i]->spec() == spec) return static_cast<FontHandle>(i + 1);
+            if (fonts_[i]->request() == request) return static_cast<FontHandle>(i + 1);
         if (!library_) return 0;
 
         std::unique_ptr<FreeTypeFont> opened;
-        matcher_.findFace(spec, PatternPixelSize(spec, dpi_), [&](const FaceLocation& face) {
-            opened = FreeTypeFont::Open(library_, face, spec, dpi_);
+        matcher_.findFace(request, PatternPixelSize(request, dpi_), [&](const FaceLocation& face) {
+            opened = FreeTypeFont::Open(library_, face, request, dpi_);
             return opened != nullptr;
         });
         if (!opened) return 0;
@@ -111,7 +111,7 @@ class FreeTypeTextEngine final : public TextEngine {
         for (const PlacedGlyph& placed : placed_)
             mask_.add(placed.glyph->coverage.data(), placed.glyph->width, placed.glyph->height,
                       placed.topLeft);
-        if (font.spec().underline) {
+        if (font.request().underline) {
             const UnderlinePlacement& line = font.underline();
             const int top = metrics.ascent + line.offset;
             mask_.fill({0, top, width, top + line.thickness});

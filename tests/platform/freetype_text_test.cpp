@@ -58,9 +58,9 @@ long InkAmount(const Bitmap& bitmap) {
 
 class FreeTypeTextTest : public ::testing::Test {
   protected:
-    FontHandle resolve(const FontSpec& spec) {
-        const FontHandle handle = engine->resolveFont(spec);
-        EXPECT_NE(handle, 0u) << spec.face << " " << spec.height;
+    FontHandle resolve(const FontSpec& request) {
+        const FontHandle handle = engine->resolveFont(request);
+        EXPECT_NE(handle, 0u) << request.face << " " << request.height;
         return handle;
     }
 
@@ -78,8 +78,8 @@ class FreeTypeTextTest : public ::testing::Test {
         return render(font, text, engine->measure(font, text), {0, 0});
     }
 
-    int capitalHeight(const FontSpec& spec) {
-        return InkBounds(renderBox(resolve(spec), "H")).height();
+    int capitalHeight(const FontSpec& request) {
+        return InkBounds(renderBox(resolve(request), "H")).height();
     }
 
     std::unique_ptr<TextEngine> engine = CreateFreeTypeTextEngine();
@@ -87,10 +87,10 @@ class FreeTypeTextTest : public ::testing::Test {
 
 TEST_F(FreeTypeTextTest, ResolvesEveryLayoutFontToItsOwnStableHandle) {
     std::vector<FontHandle> handles;
-    for (const FontSpec& spec : LayoutFonts()) {
-        const FontHandle handle = resolve(spec);
+    for (const FontSpec& request : LayoutFonts()) {
+        const FontHandle handle = resolve(request);
         EXPECT_GT(engine->metrics(handle).height(), 0);
-        EXPECT_GT(InkAmount(renderBox(handle, "Huevista")), 0) << spec.face;
+        EXPECT_GT(InkAmount(renderBox(handle, "Huevista")), 0) << request.face;
         handles.push_back(handle);
     }
     for (std::size_t i = 0; i < handles.size(); ++i) {
@@ -196,10 +196,10 @@ TEST_F(FreeTypeTextTest, MeasureGrowsWithTheText) {
 
 TEST_F(FreeTypeTextTest, InkStaysInsideTheTextBox) {
     const Point origin{7, 5};
-    for (const FontSpec& spec : LayoutFonts()) {
-        if (spec.italic) continue;  // a slanted line may overhang its advance
-        SCOPED_TRACE(spec.face + " " + std::to_string(spec.height));
-        const FontHandle font = resolve(spec);
+    for (const FontSpec& request : LayoutFonts()) {
+        if (request.italic) continue;  // a slanted line may overhang its advance
+        SCOPED_TRACE(request.face + " " + std::to_string(request.height));
+        const FontHandle font = resolve(request);
         const std::string text = "Huevista $00FF8040 #4080FF";
         const Size size = engine->measure(font, text);
         const Rect box = Rect::FromSize(origin, size);
@@ -260,9 +260,9 @@ TEST_F(FreeTypeTextTest, OverlappingGlyphsNeverEraseEachOther) {
 TEST_F(FreeTypeTextTest, UpwardTextIsHorizontalTextTurnedCounterClockwise) {
     const FontSpec fonts[] = {Face("Verdana", -13, true), Face("MS Sans Serif", -11),
                               Face("Verdana", -11, true, false, true)};
-    for (const FontSpec& spec : fonts) {
-        SCOPED_TRACE(spec.face);
-        const FontHandle font = resolve(spec);
+    for (const FontSpec& request : fonts) {
+        SCOPED_TRACE(request.face);
+        const FontHandle font = resolve(request);
         const std::string text = "Huevista  v1.2";
         const Size box = engine->measure(font, text);
         const Bitmap horizontal = render(font, text, box, {0, 0});
