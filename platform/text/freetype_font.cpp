@@ -52,7 +52,7 @@ const unsigned char* BitmapRow(const FT_Bitmap& bitmap, unsigned y) {
     return bitmap.buffer + (bitmap.rows - 1 - y) * static_cast<unsigned>(-bitmap.pitch);
 }
 
-bool CopyCoverage(const FT_Bitmap& bitmap, Glyph& glyph) {
+bool CopyCoverage(const FT_Bitmap& bitmap, RasterGlyph& glyph) {
     const auto mode = static_cast<FT_Pixel_Mode>(bitmap.pixel_mode);
     if (mode != FT_PIXEL_MODE_GRAY && mode != FT_PIXEL_MODE_MONO && mode != FT_PIXEL_MODE_BGRA)
         return false;
@@ -147,7 +147,7 @@ bool FreeTypeFont::applySize(int dpi) {
     return true;
 }
 
-const Glyph& FreeTypeFont::glyph(char32_t character) {
+const RasterGlyph& FreeTypeFont::glyph(char32_t character) {
     const bool ascii = character < ascii_.size();
     if (ascii && ascii_[character]) return *ascii_[character];
     auto found = glyphs_.find(character);
@@ -156,8 +156,8 @@ const Glyph& FreeTypeFont::glyph(char32_t character) {
     return found->second;
 }
 
-Glyph FreeTypeFont::rasterise(char32_t character) {
-    Glyph glyph;
+RasterGlyph FreeTypeFont::rasterise(char32_t character) {
+    RasterGlyph glyph;
     FT_Int32 flags = FT_LOAD_DEFAULT;
     // Embedded bitmap strikes of outline faces are often one-bit; outlines look the same
     // at every size.

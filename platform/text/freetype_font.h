@@ -15,7 +15,7 @@
 namespace huevista {
 
 // One rasterised character: its coverage (0..255) and where it sits relative to the pen.
-struct Glyph {
+struct RasterGlyph {
     int advance = 0;  // whole pixels, as the text is laid out
     int left = 0;     // ink box: left edge right of the pen,
     int top = 0;      // top edge above the baseline
@@ -45,12 +45,12 @@ class FreeTypeFont {
     const UnderlinePlacement& underline() const { return underline_; }
     // The glyph for a character, rasterised on first use and kept: a repaint of the same
     // text does no FreeType work.
-    const Glyph& glyph(char32_t character);
+    const RasterGlyph& glyph(char32_t character);
 
   private:
     FreeTypeFont(FT_Face face, const FaceLocation& location, const FontSpec& request);
     bool applySize(int dpi);
-    Glyph rasterise(char32_t character);
+    RasterGlyph rasterise(char32_t character);
 
     FT_Face face_;
     FontSpec request_;
@@ -58,8 +58,8 @@ class FreeTypeFont {
     bool synthesiseOblique_;
     FontMetrics metrics_;
     UnderlinePlacement underline_;
-    std::unordered_map<char32_t, Glyph> glyphs_;  // its nodes stay put as it grows
-    std::array<const Glyph*, 128> ascii_{};       // the readouts' characters, looked up directly
+    std::unordered_map<char32_t, RasterGlyph> glyphs_;  // its nodes stay put as it grows
+    std::array<const RasterGlyph*, 128> ascii_{};  // the readouts' characters, looked up directly
 };
 
 }  // namespace huevista

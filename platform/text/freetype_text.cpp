@@ -25,7 +25,7 @@ double PatternPixelSize(const FontSpec& request, int dpi) {
 }
 
 struct PlacedGlyph {
-    const Glyph* glyph;
+    const RasterGlyph* glyph;
     Point topLeft;  // of its ink, in the text box
 };
 
@@ -93,7 +93,7 @@ class FreeTypeTextEngine final : public TextEngine {
         const int baseline = font.metrics().ascent;
         int pen = 0;
         for (std::size_t position = 0; position < utf8.size();) {
-            const Glyph& glyph = font.glyph(NextCodePoint(utf8, position));
+            const RasterGlyph& glyph = font.glyph(NextCodePoint(utf8, position));
             placed_.push_back({&glyph, {pen + glyph.left, baseline - glyph.top}});
             pen += glyph.advance;
         }
