@@ -84,7 +84,12 @@ void NullPlatform::setActive(WindowHandle handle) {
 // Scripted input
 
 void NullPlatform::queuePointer(EventType type, Point screenPoint, MouseButton button) {
-    queue_.push_back({.type = type, .screenPosition = screenPoint, .button = button});
+    queue_.push_back({{.type = type, .screenPosition = screenPoint, .button = button}});
+}
+
+std::size_t NullPlatform::pendingEvents() const {
+    return static_cast<std::size_t>(
+        std::count_if(queue_.begin(), queue_.end(), [](const Scripted& s) { return !s.settle; }));
 }
 
 void NullPlatform::moveMouse(Point to) { queuePointer(EventType::MouseMove, to, MouseButton::None); }
@@ -105,7 +110,7 @@ void NullPlatform::click(Point at) {
 
 void NullPlatform::pressKey(Key key, unsigned modifiers, char32_t character) {
     queue_.push_back(
-        {.type = EventType::KeyDown, .modifiers = modifiers, .key = key, .character = character});
+        {{.type = EventType::KeyDown, .modifiers = modifiers, .key = key, .character = character}});
 }
 
 void NullPlatform::pressCharacter(char32_t character, unsigned modifiers) {
@@ -113,35 +118,40 @@ void NullPlatform::pressCharacter(char32_t character, unsigned modifiers) {
 }
 
 void NullPlatform::pressHotKey() {
-    if (hotKey_) queue_.push_back({.type = EventType::HotKey, .window = hotKeyWindow_});
+    if (hotKey_) queue_.push_back({{.type = EventType::HotKey, .window = hotKeyWindow_}});
 }
 
 void NullPlatform::clickTrayIcon() {
-    if (trayIconShown()) queue_.push_back({.type = EventType::TrayClick});
+    if (trayIconShown()) queue_.push_back({{.type = EventType::TrayClick}});
 }
 
 void NullPlatform::minimize(WindowHandle handle) {
-    queue_.push_back({.type = EventType::Minimized, .window = handle});
+    queue_.push_back({{.type = EventType::Minimized, .window = handle}});
 }
 
 void NullPlatform::requestClose(WindowHandle handle) {
-    queue_.push_back({.type = EventType::CloseRequested, .window = handle});
+    queue_.push_back({{.type = EventType::CloseRequested, .window = handle}});
 }
 
 // Events
 
-bool NullPlatform::waitEvent(Event& event) { return deliverNext(event); }
+bool NullPlatform::waitEvent(Event& event) { return deliverNext(event, true); }
 
-bool NullPlatform::pollEvent(Event& event) { return deliverNext(event); }
+bool NullPlatform::pollEvent(Event& event) { return deliverNext(event, false); }
 
-bool NullPlatform::deliverNext(Event& event) {
+bool NullPlatform::deliverNext(Event& event, bool passSettles) {
     while (!synthesized_.empty() || !queue_.empty()) {
         if (!synthesized_.empty()) {
             event = synthesized_.front();
             synthesized_.pop_front();
             return true;
         }
-        event = queue_.front();
+        if (queue_.front().settle) {
+            if (!passSettles) return false;
+            queue_.pop_front();
+            continue;
+        }
+        event = queue_.front().event;
         queue_.pop_front();
         if (IsPointerEvent(event.type) && event.window == 0) {
             if (resolvePointer(event)) return true;
@@ -157,7 +167,12 @@ bool NullPlatform::deliverNext(Event& event) {
 // Gives a scripted pointer event its window and client position, as a window system
 // would at the moment it happens. False when the event goes to no window of ours.
 bool NullPlatform::resolvePointer(Event& event) {
-    if (followDrag(event)) return !synthesized_.empty() && deliverNext(event);
+    if (followDrag(event)) {
+        if (synthesized_.empty()) return false;
+        event = synthesized_.front();
+        synthesized_.pop_front();
+        return true;
+    }
     const WindowHandle target = pointerGrab_ != 0 ? pointerGrab_ : windowAt(event.screenPosition);
     if (pointerWindow_ != 0 && pointerWindow_ != target && find(pointerWindow_) != nullptr) {
         synthesized_.push_back({.type = EventType::MouseLeave, .window = pointerWindow_});
@@ -168,13 +183,14 @@ bool NullPlatform::resolvePointer(Event& event) {
         if (target != 0 && target != active_) setActive(target);
     }
     if (event.type == EventType::MouseUp) pointerGrab_ = 0;
-    if (target == 0) return false;
+    const WindowState* state = find(target);
+    if (state == nullptr) return false;
 
-    const Rect bounds = find(target)->bounds;
+    const Rect bounds = state->bounds;
     event.window = target;
     event.position = {event.screenPosition.x - bounds.left, event.screenPosition.y - bounds.top};
     if (!synthesized_.empty()) {  // leave and focus changes come before the event itself
-        queue_.push_front(event);  // resolved now: delivered as it stands
+        queue_.push_front({event});  // resolved now: delivered as it stands
         event = synthesized_.front();
         synthesized_.pop_front();
     }

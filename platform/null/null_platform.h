@@ -11,6 +11,8 @@
 // - failures to switch on: capture fails, the hot key is held by another program, no
 //   tray host, links refused.
 // waitEvent returns false once the script is used up, so a message loop under test ends.
+// settle() marks where the user waits for the program to become idle: pollEvent (a drain
+// inside a handler) stops there, waitEvent (the idle message loop) goes on.
 
 #include <deque>
 #include <map>
@@ -60,8 +62,10 @@ public:
     void clickTrayIcon();
     void minimize(WindowHandle handle);
     void requestClose(WindowHandle handle);
-    void post(const Event& event) { queue_.push_back(event); }
-    std::size_t pendingEvents() const { return queue_.size(); }
+    void post(const Event& event) { queue_.push_back({event}); }
+    // What follows happens only once the program waits for input again.
+    void settle() { queue_.push_back({{}, true}); }
+    std::size_t pendingEvents() const;
 
     // What the program did.
     const std::string& clipboard() const { return clipboard_; }
@@ -118,7 +122,7 @@ private:
     void raise(WindowHandle handle);
     void setActive(WindowHandle handle);
     void queuePointer(EventType type, Point screenPoint, MouseButton button);
-    bool deliverNext(Event& event);
+    bool deliverNext(Event& event, bool passSettles);
     bool resolvePointer(Event& event);
     bool followDrag(const Event& raw);
 
@@ -130,7 +134,11 @@ private:
     WindowHandle nextHandle_ = 1;
     WindowHandle active_ = 0;
     WindowHandle pointerGrab_ = 0;  // the window that holds the pressed button
-    std::deque<Event> queue_;        // the script; pointer events carry screen positions only
+    struct Scripted {
+        Event event;
+        bool settle = false;
+    };
+    std::deque<Scripted> queue_;     // the script; pointer events carry screen positions only
     std::deque<Event> synthesized_;  // what the desktop itself says (focus, leave), first
     WindowHandle pointerWindow_ = 0;
 
