@@ -154,7 +154,8 @@ TEST_F(MainWindow, RendersTheLayout) {
     const Bitmap screen = desktop.composite();
     EXPECT_EQ(screen.pixel(380 + 13, 173 + 200), surface.pixel(13, 200));
 
-    const auto path = std::filesystem::current_path() / "main_window.png";
+    // For people to look at: the window at rest, in the build folder.
+    const auto path = std::filesystem::path(HUEVISTA_PICTURES_DIR) / "main_window.png";
     EXPECT_TRUE(WritePng(surface, path.string())) << path;
 }
 
