@@ -10,6 +10,7 @@ build_packages=(
 test_packages=(
   "${build_packages[@]}"
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb openbox trayer xdotool xclip x11-utils x11-xserver-utils
   fonts-dejavu-core
 )
 
