@@ -17,6 +17,7 @@ namespace huevista::x11 {
 namespace {
 
 struct RecordedError {
+    Display* display = nullptr;
     unsigned long serial = 0;
     int code = Success;
 };
@@ -24,7 +25,8 @@ struct RecordedError {
 // Xlib calls the handler from inside any request, so it can only record.
 RecordedError gLastError;
 
-int RecordError(Display*, XErrorEvent* error) {
+int RecordError(Display* display, XErrorEvent* error) {
+    gLastError.display = display;
     gLastError.serial = error->serial;
     gLastError.code = error->error_code;
     return 0;
@@ -50,11 +52,16 @@ void InstallErrorHandler() {
     (void)installed;
 }
 
-ErrorTrap::ErrorTrap(Display* display) : display_(display), firstSerial_(NextRequest(display)) {}
+ErrorTrap::ErrorTrap(Display* display) : display_(display), firstSerial_(NextRequest(display)) {
+    // An error left from a closed connection could match this one's serials.
+    gLastError = RecordedError{};
+}
 
 int ErrorTrap::finish() {
     XSync(display_, False);
-    if (gLastError.code != Success && gLastError.serial >= firstSerial_) return gLastError.code;
+    if (gLastError.display == display_ && gLastError.code != Success &&
+        gLastError.serial >= firstSerial_)
+        return gLastError.code;
     return Success;
 }
 

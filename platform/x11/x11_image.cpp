@@ -123,6 +123,8 @@ std::unique_ptr<ShmStorage> ShmStorage::Create(const std::shared_ptr<Connection>
 
 ShmStorage::ShmStorage(std::shared_ptr<Connection> connection, XImage* image, XShmSegmentInfo info)
     : connection_(std::move(connection)), image_(image), info_(info) {
+    // The image finds its segment through this pointer; it must outlive Create's copy.
+    image_->obdata = reinterpret_cast<char*>(&info_);
     pixels = reinterpret_cast<Pixel*>(image->data);
     width = image->width;
     height = image->height;

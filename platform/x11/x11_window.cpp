@@ -256,6 +256,8 @@ void Windows::activate(WindowHandle handle) {
     // No window manager (or the overlay, which none manages): raising the overlay would
     // cover the always-on-top window, so it only takes the focus.
     if (managed(*record)) XRaiseWindow(display_, record->id);
+    keepOnTopWithoutWindowManager();
+    keepOverlayBelow();
     ErrorTrap trap(display_);  // BadMatch while the window is not viewable yet
     XSetInputFocus(display_, record->id, RevertToParent, CurrentTime);
     trap.finish();
@@ -266,6 +268,20 @@ void Windows::placeOverlayBelow(WindowHandle overlay, WindowHandle above) {
     overlay_ = overlay;
     overlayAbove_ = above;
     keepOverlayBelow();
+}
+
+void Windows::keepOnTopWithoutWindowManager() {
+    std::vector<Window> onTop;
+    for (const auto& [id, record] : windows_)
+        if (record.shown && record.kind == WindowKind::AlwaysOnTop) onTop.push_back(id);
+    if (onTop.empty()) return;
+    const std::vector<Window> order = RootChildren(display_, connection_->root());
+    if (order.empty() || std::find(onTop.begin(), onTop.end(), order.back()) != onTop.end()) return;
+    // Stacking layers are a window manager's work; without one, we raise them ourselves.
+    if (connection_->windowManagerRunning()) return;
+    for (Window window : onTop)
+        XRaiseWindow(display_, window);
+    XFlush(display_);
 }
 
 void Windows::keepOverlayBelow() {
@@ -415,6 +431,7 @@ void Windows::handle(XEvent& event, EventQueue& queue) {
          event.xconfigure.window != root) ||
         (event.type == MapNotify && event.xmap.event == root)) {
         // Something among the top-level windows moved in the stack.
+        keepOnTopWithoutWindowManager();
         keepOverlayBelow();
         return;
     }

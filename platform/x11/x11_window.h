@@ -65,6 +65,7 @@ class Windows {
     void setWindowManagerProperties(const Record& record);
     void setSizeHints(const Record& record);
     void sendStateMessage(Window window, Atom state, bool add);
+    void keepOnTopWithoutWindowManager();
     void keepOverlayBelow();
     void handleConfigure(Record& record, const XConfigureEvent& configure, EventQueue& queue);
     void handleProperty(Record& record, const XPropertyEvent& property, EventQueue& queue);

@@ -1,0 +1,692 @@
+// The X11 backend against a real server (Xvfb, openbox, trayer: scripts/x11-session.sh).
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/x11/x11_platform.h"
+#include "x11_test_support.h"
+
+namespace huevista {
+namespace {
+
+using namespace std::chrono_literals;
+using x11test::Probe;
+using x11test::RunProgram;
+using x11test::WaitUntil;
+
+constexpr Rect kPanelBounds = Rect::FromSize({380, 173}, {172, 434});
+constexpr Pixel kBackground = 0x2E5A88;
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool WindowManagerRunning() {
+    Probe probe;
+    return !probe.cardinals(probe.root(), "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+class X11PlatformTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        platform_ = CreateX11Platform(error);
+        ASSERT_TRUE(platform_) << error;
+        probe_ = std::make_unique<Probe>();
+        pump_ = [this] { pump(); };
+    }
+
+    // Takes every pending event, keeping them for the checks.
+    void pump() {
+        Event event;
+        while (platform_ && platform_->pollEvent(event))
+            events_.push_back(event);
+    }
+
+    bool waitForEvent(EventType type, WindowHandle window = 0,
+                      std::chrono::milliseconds timeout = 5s) {
+        return WaitUntil(
+            [&] {
+                return std::any_of(events_.begin(), events_.end(), [&](const Event& e) {
+                    return e.type == type && (window == 0 || e.window == window);
+                });
+            },
+            pump_, timeout);
+    }
+
+    // The latest event of a type; a default event when none came.
+    Event lastEvent(EventType type) const {
+        for (auto it = events_.rbegin(); it != events_.rend(); ++it)
+            if (it->type == type) return *it;
+        return Event{};
+    }
+
+    bool received(EventType type) const {
+        return std::any_of(events_.begin(), events_.end(),
+                           [&](const Event& e) { return e.type == type; });
+    }
+
+    WindowHandle createShown(WindowKind kind, const Rect& bounds, Pixel colour,
+                             const char* title = "Huevista test") {
+        WindowOptions options;
+        options.kind = kind;
+        options.bounds = bounds;
+        options.title = title;
+        options.inTaskbar = kind == WindowKind::Normal;
+        const WindowHandle window = platform_->createWindow(options);
+        platform_->showWindow(window);
+        EXPECT_TRUE(WaitUntil([&] { return probe_->viewable(window); }, pump_)) << title;
+        Bitmap content = platform_->createBitmap(bounds.size());
+        content.fill(colour);
+        platform_->present(window, content, content.bounds());
+        return window;
+    }
+
+    Bitmap capture(const Rect& area) {
+        Bitmap shot;
+        EXPECT_TRUE(platform_->captureScreen(area, shot));
+        return shot;
+    }
+
+    static bool allPixels(const Bitmap& bitmap, Pixel colour) {
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x)
+                if ((bitmap.pixel(x, y) & 0xFFFFFF) != colour) return false;
+        return !bitmap.empty();
+    }
+
+    void setBackground(Pixel colour) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "#%06X", colour);
+        ASSERT_EQ(RunProgram({"xsetroot", "-solid", name}, pump_).status, 0);
+    }
+
+    x11test::ProgramResult run(const std::vector<std::string>& arguments) {
+        return RunProgram(arguments, pump_);
+    }
+
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<Probe> probe_;
+    Bitmap red_{kPanelBounds.width(), kPanelBounds.height(), 0xFF0000};
+    std::vector<Event> events_;
+    x11test::Pump pump_;
+};
+
+// ---- start-up and screen ----
+
+TEST(X11PlatformStart, WithoutDisplayExplainsWhy) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    setenv("DISPLAY", ":4095", 1);  // no server listens there
+    std::string error;
+    const auto platform = CreateX11Platform(error);
+    setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_FALSE(platform);
+    EXPECT_NE(error.find("cannot open display"), std::string::npos) << error;
+    EXPECT_NE(error.find(":4095"), std::string::npos) << error;
+}
+
+TEST_F(X11PlatformTest, ScreenIsTheRootWindow) {
+    EXPECT_EQ(platform_->desktopSize(), (Size{1280, 800}));
+    EXPECT_EQ(platform_->virtualScreen(), (Rect{0, 0, 1280, 800}));
+    Event event;
+    EXPECT_FALSE(platform_->pollEvent(event)) << "nothing happened, so nothing to report";
+}
+
+TEST_F(X11PlatformTest, DpiComesFromXftDpiWhenSet) {
+    const int fromScreen = platform_->dpi();
+    EXPECT_GE(fromScreen, 70);
+    EXPECT_LE(fromScreen, 120);
+    ASSERT_EQ(run({"sh", "-c", "echo 'Xft.dpi: 144' | xrdb -merge"}).status, 0);
+    std::string error;
+    const auto withResource = CreateX11Platform(error);  // resources are read on connecting
+    ASSERT_TRUE(withResource);
+    EXPECT_EQ(withResource->dpi(), 144);
+    ASSERT_EQ(run({"xrdb", "-remove"}).status, 0);
+}
+
+// ---- windows ----
+
+TEST_F(X11PlatformTest, PanelSitsWhereAskedWithoutDecorations) {
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    ASSERT_TRUE(
+        WaitUntil([&] { return probe_->rootPosition(panel) == kPanelBounds.topLeft(); }, pump_));
+    EXPECT_EQ(probe_->size(panel), kPanelBounds.size());
+    EXPECT_EQ(platform_->windowPosition(panel), kPanelBounds.topLeft());
+    // No title bar or border: the frame, if any, is the client's size.
+    EXPECT_EQ(probe_->size(probe_->topLevel(panel)), kPanelBounds.size());
+    for (long extent : probe_->cardinals(panel, "_NET_FRAME_EXTENTS"))
+        EXPECT_EQ(extent, 0);
+}
+
+TEST_F(X11PlatformTest, PanelStaysAboveAnActivatedOrdinaryWindow) {
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    const WindowHandle ordinary = createShown(WindowKind::Normal, {300, 100, 700, 500}, 0x00FF00);
+    platform_->activateWindow(ordinary);
+    ASSERT_TRUE(waitForEvent(x11::kFocusInEvent, ordinary)) << "activation gives the focus";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto order = probe_->stackingOrder();
+            const auto panelAt = std::find(order.begin(), order.end(), probe_->topLevel(panel));
+            const auto ordinaryAt =
+                std::find(order.begin(), order.end(), probe_->topLevel(ordinary));
+            return panelAt != order.end() && ordinaryAt != order.end() && panelAt > ordinaryAt;
+        },
+        pump_));
+    // Covered for a moment or not, the panel repaints on Expose as the program would.
+    WaitUntil([&] { return received(x11::kExposeEvent); }, pump_, 100ms);
+    platform_->present(panel, red_, red_.bounds());
+    EXPECT_TRUE(allPixels(capture(kPanelBounds), 0xFF0000));
+}
+
+TEST_F(X11PlatformTest, OverlayStaysDirectlyBelowThePanel) {
+    setBackground(kBackground);
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    const WindowHandle overlay =
+        createShown(WindowKind::Overlay, {0, 0, 1280, 800}, 0x0000FF, "overlay");
+    platform_->placeOverlayBelow(overlay, panel);
+    Bitmap blue = platform_->createBitmap({1280, 800});
+    blue.fill(0x0000FF);
+    auto directlyBelow = [&] {
+        const auto order = probe_->stackingOrder();
+        const auto overlayAt = std::find(order.begin(), order.end(), Window{overlay});
+        return overlayAt + 1 < order.end() && *(overlayAt + 1) == probe_->topLevel(panel);
+    };
+    events_.clear();
+    ASSERT_TRUE(WaitUntil(directlyBelow, pump_));
+    platform_->present(overlay, blue, blue.bounds());
+    // The overlay covered the panel until it went below: the panel is told to repaint.
+    ASSERT_TRUE(waitForEvent(x11::kExposeEvent, panel));
+    platform_->present(panel, red_, red_.bounds());
+    EXPECT_TRUE(allPixels(capture(kPanelBounds), 0xFF0000));
+    EXPECT_TRUE(allPixels(capture({0, 0, 300, 100}), 0x0000FF));
+
+    // Another program raises the overlay over everything: it goes back below the panel.
+    XRaiseWindow(probe_->display(), overlay);
+    XSync(probe_->display(), False);
+    EXPECT_TRUE(WaitUntil(directlyBelow, pump_));
+    // So it does when an ordinary window comes up.
+    const WindowHandle ordinary = createShown(WindowKind::Normal, {10, 10, 200, 200}, 0x00FF00);
+    platform_->activateWindow(ordinary);
+    EXPECT_TRUE(WaitUntil(directlyBelow, pump_));
+}
+
+TEST_F(X11PlatformTest, CaptionDragMovesTheWindow) {
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    ASSERT_TRUE(
+        WaitUntil([&] { return probe_->rootPosition(panel) == kPanelBounds.topLeft(); }, pump_));
+    ASSERT_EQ(run({"xdotool", "mousemove", "400", "200", "mousedown", "1"}).status, 0);
+    ASSERT_TRUE(waitForEvent(EventType::MouseDown, panel));
+    const Event press = lastEvent(EventType::MouseDown);
+    EXPECT_EQ(press.position, (Point{20, 27}));
+    EXPECT_EQ(press.screenPosition, (Point{400, 200}));
+    platform_->beginCaptionDrag(panel, press.screenPosition);
+    pump();
+    ASSERT_EQ(run({"xdotool", "mousemove", "420", "210", "sleep", "0.05", "mousemove", "450", "230",
+                   "sleep", "0.05", "mouseup", "1"})
+                  .status,
+              0);
+    const Point moved{430, 203};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const Event last = lastEvent(EventType::Moved);
+            return received(EventType::Moved) && last.window == panel && last.position == moved;
+        },
+        pump_));
+    EXPECT_EQ(platform_->windowPosition(panel), moved);
+    EXPECT_EQ(probe_->rootPosition(panel), moved);
+}
+
+TEST_F(X11PlatformTest, MouseEventsCarryClientAndScreenPositions) {
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    ASSERT_TRUE(
+        WaitUntil([&] { return probe_->rootPosition(panel) == kPanelBounds.topLeft(); }, pump_));
+    ASSERT_EQ(run({"xdotool", "mousemove", "390", "180", "click", "4", "click", "3", "mousemove",
+                   "395", "190", "mousemove", "10", "10"})
+                  .status,
+              0);
+    ASSERT_TRUE(waitForEvent(EventType::MouseLeave, panel));
+    std::vector<Event> mouse;
+    for (const Event& e : events_)
+        if (e.window == panel && (e.type == EventType::MouseDown || e.type == EventType::MouseUp))
+            mouse.push_back(e);
+    ASSERT_EQ(mouse.size(), 2u) << "the wheel (button 4) is no press";
+    EXPECT_EQ(mouse[0].type, EventType::MouseDown);
+    EXPECT_EQ(mouse[0].button, MouseButton::Right);
+    EXPECT_EQ(mouse[0].position, (Point{10, 7}));
+    EXPECT_EQ(mouse[0].screenPosition, (Point{390, 180}));
+    EXPECT_EQ(mouse[1].type, EventType::MouseUp);
+    const auto moves = std::count_if(events_.begin(), events_.end(), [&](const Event& e) {
+        return e.type == EventType::MouseMove && e.window == panel && e.position == Point{15, 17};
+    });
+    EXPECT_EQ(moves, 1);
+}
+
+struct KeyCase {
+    const char* xdotoolKey;
+    Key key;
+    char32_t character;
+    unsigned modifiers;
+};
+
+TEST_F(X11PlatformTest, KeysArriveAsTheProgramNamesThem) {
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    platform_->activateWindow(panel);
+    ASSERT_TRUE(waitForEvent(x11::kFocusInEvent, panel));
+    const KeyCase cases[] = {
+        {"Return", Key::Enter, 0, 0},
+        {"KP_Enter", Key::Enter, 0, 0},
+        {"Escape", Key::Escape, 0, 0},
+        {"Tab", Key::Tab, 0, 0},
+        {"shift+Tab", Key::Tab, 0, kShift},
+        {"space", Key::Space, 0, 0},
+        {"Left", Key::Left, 0, 0},
+        {"Down", Key::Down, 0, 0},
+        {"Home", Key::Home, 0, 0},
+        {"End", Key::End, 0, 0},
+        {"Prior", Key::PageUp, 0, 0},
+        {"Next", Key::PageDown, 0, 0},
+        {"a", Key::Character, U'a', 0},
+        {"shift+b", Key::Character, U'b', kShift},
+        {"alt+c", Key::Character, U'c', kAlt},
+        {"ctrl+7", Key::Character, U'7', kControl},
+    };
+    for (const KeyCase& c : cases) {
+        events_.clear();
+        ASSERT_EQ(run({"xdotool", "key", "--clearmodifiers", c.xdotoolKey}).status, 0);
+        ASSERT_TRUE(waitForEvent(EventType::KeyDown, panel)) << c.xdotoolKey;
+        const Event key = lastEvent(EventType::KeyDown);
+        EXPECT_EQ(key.key, c.key) << c.xdotoolKey;
+        EXPECT_EQ(key.character, c.character) << c.xdotoolKey;
+        EXPECT_EQ(key.modifiers, c.modifiers) << c.xdotoolKey;
+    }
+}
+
+TEST_F(X11PlatformTest, WindowManagerRequestsBecomeEvents) {
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    Display* other = probe_->display();
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = panel;
+    close.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+    XSendEvent(other, panel, False, NoEventMask, &close);
+    XFlush(other);
+    EXPECT_TRUE(waitForEvent(EventType::CloseRequested, panel));
+    if (!WindowManagerRunning()) return;
+    ASSERT_EQ(run({"xdotool", "windowminimize", std::to_string(panel)}).status, 0);
+    EXPECT_TRUE(waitForEvent(EventType::Minimized, panel));
+}
+
+TEST_F(X11PlatformTest, ShowingAgainKeepsPositionAndLayer) {
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    platform_->hideWindow(panel);
+    ASSERT_TRUE(WaitUntil([&] { return !probe_->viewable(panel); }, pump_));
+    const Point elsewhere{900, 300};
+    platform_->moveWindow(panel, elsewhere);
+    platform_->showWindow(panel);
+    ASSERT_TRUE(WaitUntil([&] { return probe_->viewable(panel); }, pump_));
+    EXPECT_TRUE(WaitUntil([&] { return probe_->rootPosition(panel) == elsewhere; }, pump_));
+    if (!WindowManagerRunning()) return;
+    const auto state = probe_->cardinals(panel, "_NET_WM_STATE");
+    const long above =
+        static_cast<long>(XInternAtom(probe_->display(), "_NET_WM_STATE_ABOVE", False));
+    EXPECT_NE(std::find(state.begin(), state.end(), above), state.end());
+}
+
+// ---- presenting and capturing ----
+
+TEST_F(X11PlatformTest, CaptureReturnsWhatWasPresented) {
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0);
+    ASSERT_TRUE(
+        WaitUntil([&] { return probe_->rootPosition(panel) == kPanelBounds.topLeft(); }, pump_));
+    // A pattern with every channel varying, from shared memory and from the heap.
+    Bitmap shared = platform_->createBitmap(kPanelBounds.size());
+    Bitmap heap(kPanelBounds.width(), kPanelBounds.height());
+    for (Bitmap* content : {&shared, &heap}) {
+        for (int y = 0; y < content->height(); ++y)
+            for (int x = 0; x < content->width(); ++x)
+                content->setPixel(
+                    x, y,
+                    static_cast<Pixel>((x * 7) << 16 | (y * 3 % 256) << 8 | ((x + y) % 256)) ^
+                        (content == &heap ? 0x808080u : 0u));
+        platform_->present(panel, *content, content->bounds());
+        const Bitmap shot = capture(kPanelBounds);
+        ASSERT_EQ(shot.size(), kPanelBounds.size());
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                ASSERT_EQ(shot.pixel(x, y) & 0xFFFFFF, content->pixel(x, y) & 0xFFFFFF)
+                    << x << "," << y << (content == &heap ? " heap" : " shared");
+    }
+    // Presenting a dirty rectangle changes that rectangle only.
+    heap.fill(0x00FF00);
+    platform_->present(panel, heap, {10, 20, 30, 40});
+    const Bitmap shot = capture(kPanelBounds);
+    EXPECT_EQ(shot.pixel(10, 20) & 0xFFFFFF, 0x00FFu << 8);
+    EXPECT_EQ(shot.pixel(29, 39) & 0xFFFFFF, 0x00FFu << 8);
+    EXPECT_NE(shot.pixel(30, 40) & 0xFFFFFF, 0x00FFu << 8);
+    EXPECT_NE(shot.pixel(9, 20) & 0xFFFFFF, 0x00FFu << 8);
+}
+
+TEST_F(X11PlatformTest, CaptureOfTheBackgroundReusesTheTarget) {
+    setBackground(kBackground);
+    Bitmap shot;
+    ASSERT_TRUE(platform_->captureScreen({1000, 20, 1100, 70}, shot));
+    EXPECT_EQ(shot.size(), (Size{100, 50}));
+    EXPECT_TRUE(allPixels(shot, kBackground));
+    // The next pick of the same size lands in the same memory.
+    const Pixel* memory = shot.row(0);
+    setBackground(0x102030);
+    ASSERT_TRUE(platform_->captureScreen({1000, 20, 1100, 70}, shot));
+    EXPECT_EQ(shot.row(0), memory);
+    EXPECT_TRUE(allPixels(shot, 0x102030));
+}
+
+TEST_F(X11PlatformTest, CaptureIsClampedToTheScreen) {
+    Bitmap shot;
+    ASSERT_TRUE(platform_->captureScreen({1200, 750, 1400, 900}, shot));
+    EXPECT_EQ(shot.size(), (Size{80, 50}));
+    EXPECT_FALSE(platform_->captureScreen({2000, 0, 2100, 100}, shot));
+    EXPECT_TRUE(shot.empty()) << "a failed capture leaves the target empty";
+}
+
+TEST_F(X11PlatformTest, HiddenWindowIsAbsentFromCapture) {
+    setBackground(kBackground);
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    ASSERT_TRUE(WaitUntil([&] { return allPixels(capture(kPanelBounds), 0xFF0000); }, pump_));
+    platform_->hideWindow(panel);
+    EXPECT_TRUE(WaitUntil([&] { return allPixels(capture(kPanelBounds), kBackground); }, pump_));
+}
+
+// ---- clipboard ----
+
+class X11ClipboardTest : public X11PlatformTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(X11ClipboardTest, OtherProgramsReadTheText) {
+    const std::string text = GetParam();
+    ASSERT_TRUE(platform_->setClipboardText(text));
+    const auto utf8 = run({"xclip", "-o", "-selection", "clipboard"});
+    EXPECT_EQ(utf8.status, 0);
+    EXPECT_EQ(utf8.output, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, X11ClipboardTest,
+                         ::testing::Values("#1A2B3C", "$00C0FFEE", "0xEEFFC0", "Grün 90°",
+                                           "Ж → ✓ 色"));
+
+TEST_F(X11PlatformTest, ClipboardOffersTheTextTargetsOnly) {
+    ASSERT_TRUE(platform_->setClipboardText("Grün ✓"));
+    const auto targets = run({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"});
+    ASSERT_EQ(targets.status, 0);
+    std::vector<std::string> names = Split(targets.output, '\n');
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"MULTIPLE", "STRING", "TARGETS", "TEXT", "TIMESTAMP",
+                                               "UTF8_STRING"}));
+    // STRING is Latin-1: the check mark has no Latin-1 form.
+    const auto latin1 = run({"xclip", "-o", "-selection", "clipboard", "-t", "STRING"});
+    EXPECT_EQ(latin1.output, "Gr\xFCn ?");
+    const auto refused = run({"xclip", "-o", "-selection", "clipboard", "-t", "image/png"});
+    EXPECT_NE(refused.status, 0);
+}
+
+TEST_F(X11PlatformTest, ClipboardManagerKeepsTheTextAfterExit) {
+    const int manager = x11test::StartProgram({HUEVISTA_CLIPBOARD_MANAGER});
+    ASSERT_GT(manager, 0);
+    Display* other = probe_->display();
+    const Atom managerSelection = XInternAtom(other, "CLIPBOARD_MANAGER", False);
+    ASSERT_TRUE(WaitUntil([&] { return XGetSelectionOwner(other, managerSelection) != 0; }, pump_));
+    ASSERT_TRUE(platform_->setClipboardText("#C0FFEE"));
+    platform_.reset();
+    const auto kept = RunProgram({"xclip", "-o", "-selection", "clipboard"}, nullptr);
+    x11test::StopProgram(manager);
+    EXPECT_EQ(kept.status, 0);
+    EXPECT_EQ(kept.output, "#C0FFEE");
+}
+
+// ---- hot key ----
+
+class X11HotKeyTest : public X11PlatformTest {
+  protected:
+    // The keys another program would grab: Ctrl+Shift+P with some lock modifiers.
+    int grabByOtherClient(unsigned int extraModifiers) {
+        Display* other = probe_->display();
+        const KeyCode p = XKeysymToKeycode(other, XK_p);
+        return probe_->errorOf([&] {
+            XGrabKey(other, p, ControlMask | ShiftMask | extraModifiers, probe_->root(), True,
+                     GrabModeAsync, GrabModeAsync);
+        });
+    }
+    void releaseByOtherClient(unsigned int extraModifiers) {
+        Display* other = probe_->display();
+        XUngrabKey(other, XKeysymToKeycode(other, XK_p), ControlMask | ShiftMask | extraModifiers,
+                   probe_->root());
+        XSync(other, False);
+    }
+
+    static constexpr HotKey kCtrlShiftP{kControl | kShift, U'P'};
+};
+
+TEST_F(X11HotKeyTest, RegisteredKeyIsHeldAndReported) {
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    ASSERT_TRUE(platform_->registerHotKey(panel, kCtrlShiftP));
+    EXPECT_EQ(grabByOtherClient(0), BadAccess);
+    EXPECT_EQ(grabByOtherClient(LockMask), BadAccess) << "CapsLock must not matter";
+    EXPECT_EQ(grabByOtherClient(Mod2Mask), BadAccess) << "NumLock must not matter";
+
+    ASSERT_EQ(run({"xdotool", "key", "--clearmodifiers", "ctrl+shift+p"}).status, 0);
+    EXPECT_TRUE(waitForEvent(EventType::HotKey));
+    EXPECT_EQ(lastEvent(EventType::HotKey).window, 0u);
+
+    platform_->unregisterHotKey(panel);
+    EXPECT_EQ(grabByOtherClient(0), Success);
+    releaseByOtherClient(0);
+}
+
+TEST_F(X11HotKeyTest, KeyHeldElsewhereFailsWithNothingGrabbed) {
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    // The other program holds only the NumLock variant: ours partly succeeds, then fails.
+    ASSERT_EQ(grabByOtherClient(Mod2Mask), Success);
+    EXPECT_FALSE(platform_->registerHotKey(panel, kCtrlShiftP));
+    EXPECT_EQ(grabByOtherClient(0), Success) << "the partial grabs were undone";
+    releaseByOtherClient(0);
+    releaseByOtherClient(Mod2Mask);
+    EXPECT_TRUE(platform_->registerHotKey(panel, kCtrlShiftP));
+}
+
+// ---- tray ----
+
+class X11TrayTest : public X11PlatformTest {
+  protected:
+    static constexpr const char* kHint = "Huevista tray test";
+
+    Bitmap icon() {
+        Bitmap picture(16, 16, 0x3366CC);
+        for (int i = 0; i < 16; ++i)
+            picture.setPixel(i, i, 0xFFFFFF);
+        return picture;
+    }
+
+    Window trayHost() {
+        Display* other = probe_->display();
+        return XGetSelectionOwner(other, XInternAtom(other, "_NET_SYSTEM_TRAY_S0", False));
+    }
+
+    // Docked: embedded in a tray host's window and shown.
+    bool docked(Window iconWindow) {
+        return iconWindow && probe_->parent(iconWindow) != probe_->root() &&
+               probe_->viewable(iconWindow);
+    }
+};
+
+// The trayer a test started in place of the session's; stopped when the suite ends.
+int restartedTrayer = 0;
+
+class StopRestartedTrayer : public ::testing::Environment {
+  public:
+    void TearDown() override { x11test::StopProgram(restartedTrayer); }
+};
+
+const auto* const kStopRestartedTrayer =
+    ::testing::AddGlobalTestEnvironment(new StopRestartedTrayer);
+
+TEST_F(X11TrayTest, IconDocksAndReportsClicks) {
+    ASSERT_TRUE(WaitUntil([&] { return trayHost() != 0; }, pump_)) << "run with --tray";
+    ASSERT_TRUE(platform_->addTrayIcon(icon(), kHint));
+    Window iconWindow = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            iconWindow = probe_->findByName(kHint);
+            return docked(iconWindow);
+        },
+        pump_));
+    const Point at = probe_->rootPosition(iconWindow);
+    const Size size = probe_->size(iconWindow);
+    ASSERT_EQ(run({"xdotool", "mousemove", std::to_string(at.x + size.width / 2),
+                   std::to_string(at.y + size.height / 2), "click", "1"})
+                  .status,
+              0);
+    EXPECT_TRUE(waitForEvent(EventType::TrayClick));
+    // The icon is painted over the whole window, whatever size the tray gave it.
+    const Bitmap shot = capture(Rect::FromSize(at, size));
+    EXPECT_EQ(shot.pixel(size.width - 1, 0) & 0xFFFFFF, 0x3366CCu);
+    EXPECT_EQ(shot.pixel(size.width / 2, size.height / 2) & 0xFFFFFF, 0xFFFFFFu);
+
+    platform_->removeTrayIcon();
+    EXPECT_TRUE(WaitUntil([&] { return probe_->findByName(kHint) == 0; }, pump_));
+}
+
+TEST_F(X11TrayTest, IconDocksAgainWhenTheTrayRestarts) {
+    const char* pid = std::getenv("HUEVISTA_TRAYER_PID");
+    const char* command = std::getenv("HUEVISTA_TRAYER_COMMAND");
+    if (!pid || !command) GTEST_SKIP() << "needs the session's trayer (x11-session.sh --tray)";
+    ASSERT_TRUE(WaitUntil([&] { return trayHost() != 0; }, pump_));
+    ASSERT_TRUE(platform_->addTrayIcon(icon(), kHint));
+    Window iconWindow = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            iconWindow = probe_->findByName(kHint);
+            return docked(iconWindow);
+        },
+        pump_));
+
+    x11test::StopProgram(restartedTrayer ? restartedTrayer : std::atoi(pid));
+    restartedTrayer = 0;
+    ASSERT_TRUE(WaitUntil([&] { return trayHost() == 0; }, pump_));
+    // Back on the root: it must not show up as a stray window.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return probe_->parent(iconWindow) == probe_->root() && !probe_->viewable(iconWindow);
+        },
+        pump_));
+
+    // A second program asks while there is no tray, and still gets its icon later.
+    std::string error;
+    const auto late = CreateX11Platform(error);
+    ASSERT_TRUE(late);
+    EXPECT_FALSE(late->addTrayIcon(icon(), "Huevista late icon"));
+    restartedTrayer = x11test::StartProgram(Split(command, ' '));
+    ASSERT_GT(restartedTrayer, 0);
+    const x11test::Pump both = [&] {
+        pump();
+        Event event;
+        while (late->pollEvent(event)) {
+        }
+    };
+    EXPECT_TRUE(WaitUntil([&] { return docked(probe_->findByName(kHint)); }, both, 10s));
+    EXPECT_TRUE(
+        WaitUntil([&] { return docked(probe_->findByName("Huevista late icon")); }, both, 10s));
+}
+
+// ---- links ----
+
+class X11LinkTest : public X11PlatformTest {
+  protected:
+    void SetUp() override {
+        X11PlatformTest::SetUp();
+        // A stand-in xdg-open that records its arguments and fails for "refuse" links.
+        char folder[] = "/tmp/huevista-xdg-XXXXXX";
+        ASSERT_TRUE(mkdtemp(folder));
+        folder_ = folder;
+        log_ = folder_ + "/opened";
+        const std::string script = folder_ + "/xdg-open";
+        const std::string body = "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" >> '" + log_ +
+                                 "'\ncase \"$1\" in *refuse*) exit 4;; esac\n";
+        std::FILE* file = std::fopen(script.c_str(), "w");
+        ASSERT_TRUE(file);
+        std::fputs(body.c_str(), file);
+        std::fclose(file);
+        chmod(script.c_str(), 0755);
+        savedPath_ = std::getenv("PATH");
+        setenv("PATH", (folder_ + ":" + savedPath_).c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", savedPath_.c_str(), 1);
+        std::remove((folder_ + "/xdg-open").c_str());
+        std::remove(log_.c_str());
+        rmdir(folder_.c_str());
+    }
+    std::string opened() {
+        std::string text;
+        if (std::FILE* file = std::fopen(log_.c_str(), "rb")) {
+            char buffer[1024];
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+                text.append(buffer, got);
+            std::fclose(file);
+        }
+        return text;
+    }
+
+    std::string folder_;
+    std::string log_;
+    std::string savedPath_;
+};
+
+struct LinkCase {
+    const char* url;
+    bool opens;    // handed to xdg-open
+    bool success;  // what openLink reports
+};
+
+TEST_F(X11LinkTest, OnlyWebAndMailLinksAreHandedOn) {
+    const LinkCase cases[] = {
+        {"https://example.com/huevista?a=1&b=2", true, true},
+        {"http://example.com", true, true},
+        {"HTTPS://EXAMPLE.COM", true, true},
+        {"mailto:someone@example.com", true, true},
+        {"MailTo:someone@example.com", true, true},
+        {"https://example.com/refuse", true, false},
+        {"file:///etc/passwd", false, false},
+        {"javascript:x", false, false},
+        {"-https://example.com", false, false},
+        {"https:", false, false},
+        {"", false, false},
+    };
+    for (const LinkCase& c : cases) {
+        std::remove(log_.c_str());
+        EXPECT_EQ(platform_->openLink(c.url), c.success) << c.url;
+        EXPECT_EQ(opened(), c.opens ? "1|" + std::string(c.url) + "|" : "") << c.url;
+    }
+}
+
+}  // namespace
+}  // namespace huevista

@@ -1,0 +1,67 @@
+#pragma once
+
+// What the X11 suite needs around the platform under test: a second connection that
+// looks at the server as another program would, child processes (xclip, xdotool,
+// trayer, our helpers) run while the platform keeps answering the server, and bounded
+// waits for events.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/x11/x11_xlib.h"
+
+namespace huevista::x11test {
+
+// Another client of the same server.
+class Probe {
+  public:
+    Probe();
+    ~Probe();
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+
+    Display* display() const { return display_; }
+    Window root() const { return DefaultRootWindow(display_); }
+
+    Point rootPosition(Window window);
+    Size size(Window window);
+    // The window manager's frame around `window`, or the window itself.
+    Window topLevel(Window window);
+    Window parent(Window window);
+    bool viewable(Window window);
+    // The root's children, bottom to top.
+    std::vector<Window> stackingOrder();
+    std::vector<long> cardinals(Window window, const char* property);
+    // The first window below `from` whose WM_NAME is `name`, or 0.
+    Window findByName(const std::string& name, Window from = 0);
+    // Sends a request and reports the error code it caused (Success when none).
+    int errorOf(const std::function<void()>& request);
+
+  private:
+    Display* display_;
+};
+
+struct ProgramResult {
+    int status = -1;  // the exit status; -1 when it did not end on its own in time
+    std::string output;
+};
+
+using Pump = std::function<void()>;
+
+// Runs a program (no shell), calling `pump` while it runs so the platform answers
+// selection requests; stdout and stderr are collected. Killed after `timeout`.
+ProgramResult RunProgram(const std::vector<std::string>& arguments, const Pump& pump,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// Starts a program in the background; its pid.
+int StartProgram(const std::vector<std::string>& arguments);
+void StopProgram(int pid);
+
+// Calls `pump` and checks `done` until it holds or the time is up.
+bool WaitUntil(const std::function<bool()>& done, const Pump& pump,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+}  // namespace huevista::x11test
