@@ -6,12 +6,12 @@ set -euo pipefail
 build_packages=(
   cmake ninja-build g++ pkg-config
   libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libstb-dev
+  fonts-dejavu-core fonts-liberation2
 )
 test_packages=(
   "${build_packages[@]}"
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox trayer xdotool xclip x11-utils x11-xserver-utils
-  fonts-dejavu-core
 )
 
 case "${1:-build}" in

@@ -1,5 +1,6 @@
 // Font selection through fontconfig:
-// - builds a pattern from family, weight, slant and pixel size; runs FcConfigSubstitute
+// - builds a pattern from family (metric-compatible stand-ins first for old Windows
+//   faces), weight, slant and pixel size; runs FcConfigSubstitute
 //   and FcDefaultSubstitute, then FcFontMatch (and FcFontSort when the best match cannot
 //   be opened);
 // - reports the file and face index of a match, and whether its weight or slant falls
@@ -9,7 +10,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <memory>
+#include <string_view>
 
 namespace huevista {
 namespace {
@@ -23,11 +28,36 @@ struct FontSetDeleter {
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
+// Windows faces that our layouts name, and the metric-compatible families that stand in
+// for them best: text then fits the boxes its layout was measured for. Fontconfig's own
+// aliases know Arial and friends, but not these older names.
+struct StandIn {
+    const char* face;
+    std::array<const char*, 3> families;
+};
+constexpr StandIn kStandIns[] = {
+    {"MS Sans Serif", {"Liberation Sans", "Arimo", "Arial"}},
+    {"Microsoft Sans Serif", {"Liberation Sans", "Arimo", "Arial"}},
+};
+
+bool SameFace(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+void AddFamily(FcPattern* pattern, const char* family) {
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+}
+
 PatternPtr RequestPattern(FcConfig* config, const FontSpec& request, double pixelSize) {
     PatternPtr pattern(FcPatternCreate());
     if (!pattern) return nullptr;
-    const auto* family = reinterpret_cast<const FcChar8*>(request.face.c_str());
-    FcPatternAddString(pattern.get(), FC_FAMILY, family);
+    for (const StandIn& standIn : kStandIns)
+        if (SameFace(request.face, standIn.face))
+            for (const char* family : standIn.families) AddFamily(pattern.get(), family);
+    AddFamily(pattern.get(), request.face.c_str());
     FcPatternAddInteger(pattern.get(), FC_WEIGHT,
                         request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);

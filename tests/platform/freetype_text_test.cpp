@@ -105,6 +105,18 @@ TEST_F(FreeTypeTextTest, AFaceNobodyInstalledStillGivesText) {
     EXPECT_GT(InkAmount(renderBox(font, "Huevista")), 0);
 }
 
+// The old Windows sans serif face is stood in for by a family with its widths, so that
+// captions fit the boxes their layouts give them ("Delphi:" in 33 pixels).
+TEST_F(FreeTypeTextTest, OldWindowsSansSerifTakesAMetricCompatibleFace) {
+    for (const char* face : {"MS Sans Serif", "ms sans serif", "Microsoft Sans Serif"}) {
+        const FontHandle font = resolve(Face(face, -11));
+        const FontHandle standIn = resolve(Face("Liberation Sans", -11));
+        EXPECT_EQ(engine->measure(font, "Delphi:").width,
+                  engine->measure(standIn, "Delphi:").width) << face;
+        EXPECT_EQ(engine->measure(font, "Delphi:").width, 33) << face;
+    }
+}
+
 TEST_F(FreeTypeTextTest, StylesChangeTheGlyphs) {
     struct Pair {
         FontSpec plain;
