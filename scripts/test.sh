@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs every suite:
-#   build/           the program and all tests (the exhaustive colour test included)
+#   build/           the program and all tests (the exhaustive colour test included);
+#                    the X11 backend's suites in a section of their own, each run in a
+#                    private Xvfb session (scripts/x11-session.sh)
 #   build-portable/  the colour readout forced onto its portable arithmetic
 #   build-sanitize/  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
@@ -14,7 +16,10 @@ section() { printf '\n=== %s ===\n' "$*"; }
 section "main build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" -LE x11
+
+section "X11 backend on virtual displays"
+ctest --test-dir build --output-on-failure -j "$jobs" -L x11
 
 section "portable arithmetic"
 cmake -S . -B build-portable -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
