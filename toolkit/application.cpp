@@ -88,7 +88,15 @@ void Application::dispatch(const Event& event) {
         default: break;
     }
     Form* target = findForm(event.window);
-    if (target != nullptr && !blockedByModal(event, *target)) target->handleEvent(event);
+    if (target == nullptr) return;
+    // While a modal form runs, the others take no input; one that becomes active (a click
+    // on it, say) hands the focus straight back, as a disabled window would.
+    Form* modal = modalForm();
+    if (modal != nullptr && modal != target && event.type == EventType::FocusIn) {
+        platform_->activateWindow(modal->handle());
+        return;
+    }
+    if (!blockedByModal(event, *target)) target->handleEvent(event);
 }
 
 void Application::updateForms() {

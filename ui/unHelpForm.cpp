@@ -30,6 +30,8 @@ TfrmHelp::TfrmHelp(Application& application)
     : Form(application, "frmHelp",
            {.caption = "frmHelp",
             .clientSize = {347, 201},
+            // In front of the always-on-top panel it was opened from, as a dialog is.
+            .kind = WindowKind::AlwaysOnTop,
             .color = kBackground,
             .font = kDefaultFont,
             .keyPreview = true,
@@ -39,7 +41,7 @@ TfrmHelp::TfrmHelp(Application& application)
       RzLabel2(*this, "RzLabel2", At(104, 16, 161, 29), "Huevista"),
       RzLabel4(*this, "RzLabel4", At(40, 67, 290, 18), "Version 1.2"),
       RzLabel5(*this, "RzLabel5", At(40, 112, 193, 13), "Product and company information"),
-      RzURLLabel1(*this, "RzURLLabel1", At(56, 128, 165, 13), "www.norvale.example/huevista",
+      RzURLLabel1(*this, "RzURLLabel1", At(56, 128, 165, 13), "www.norvale.example",
                   kWebAddress),
       RzLabel6(*this, "RzLabel6", At(40, 146, 102, 13), "Technical Support"),
       RzURLLabel2(*this, "RzURLLabel2", At(56, 162, 191, 13), "support@norvale.example",
