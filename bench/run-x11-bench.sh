@@ -12,7 +12,7 @@ run_on_display() {  # size, extra Xvfb options...
   shift
   local dir
   dir=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$dir/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$dir/display" 2>/dev/null &
   local xvfb=$!
   for _ in $(seq 200); do [ -s "$dir/display" ] && break; sleep 0.05; done
   echo "=== ${size} $* ==="

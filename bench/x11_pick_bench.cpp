@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -35,6 +36,12 @@ void BM_CaptureScreen(benchmark::State& state) {
     if (!platform) return;
     const Size screen = platform->desktopSize();
     Bitmap snapshot;
+    // The first pick also makes the snapshot's memory (and the server maps it): reported
+    // on its own, as the picks after it reuse that memory.
+    const auto start = std::chrono::steady_clock::now();
+    platform->captureScreen(Rect::FromSize({0, 0}, screen), snapshot);
+    state.counters["first_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     for (auto _ : state) {
         if (!platform->captureScreen(Rect::FromSize({0, 0}, screen), snapshot)) {
             state.SkipWithError("capture failed");
