@@ -59,9 +59,11 @@ wait_for "Xvfb" test -s "$workdir/display" || { cat "$workdir/xvfb.log" >&2; exi
 export DISPLAY=":$(head -n1 "$workdir/display")"
 
 if [ "$with_wm" -eq 1 ]; then
-  openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+  # The startup command runs once openbox handles requests; the EWMH check window alone
+  # appears earlier, and a window mapped in between can go unmanaged.
+  openbox --sm-disable --startup "touch $workdir/openbox-ready" >"$workdir/openbox.log" 2>&1 &
   pids+=($!)
-  wait_for "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+  wait_for "openbox" test -e "$workdir/openbox-ready" ||
     { cat "$workdir/openbox.log" >&2; exit 1; }
 fi
 

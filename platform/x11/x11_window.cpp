@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "platform/x11/x11_input.h"
@@ -35,6 +36,9 @@ constexpr long kMoveResizeMove = 8;
 // EWMH source indication: 1 is an application, 2 a pager (whose requests WMs obey).
 constexpr long kSourceApplication = 1;
 constexpr long kSourcePager = 2;
+
+// How long showing a window again waits for the window manager to release it.
+constexpr int kWithdrawWaitMs = 250;
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
 constexpr long kMotifHintsDecorations = 1L << 1;
@@ -189,6 +193,7 @@ void Windows::show(WindowHandle handle) {
     Record* record = find(handle);
     if (!record) return;
     if (managed(*record) && record->hiddenOnce) {
+        waitUntilWithdrawn(*record);
         // Some window managers forget the state and position of a withdrawn window;
         // while withdrawn, both properties are ours to set again.
         setWindowManagerProperties(*record);
@@ -202,6 +207,31 @@ void Windows::show(WindowHandle handle) {
         sendStateMessage(record->id, connection_->atoms().netWmStateAbove, true);
     if (!managed(*record)) keepOverlayBelow();
     XFlush(display_);
+}
+
+void Windows::waitUntilWithdrawn(const Record& record) {
+    // ICCCM 4.1.4: a withdrawn window may be mapped again once the window manager has
+    // let go of it (WM_STATE Withdrawn or gone); before that, it would still erase the
+    // properties we set for the new mapping.
+    const Atom wmState = connection_->atoms().wmState;
+    if (!connection_->windowManagerRunning()) return;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kWithdrawWaitMs);
+    for (;;) {
+        const auto state = ReadLongs(display_, record.id, wmState, wmState);
+        if (state.empty() || state[0] == WithdrawnState) return;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        XEvent event;
+        if (left.count() <= 0 || !connection_->waitForEvent(
+                                     [&](const XEvent& candidate) {
+                                         return candidate.type == PropertyNotify &&
+                                                candidate.xproperty.window == record.id &&
+                                                candidate.xproperty.atom == wmState;
+                                     },
+                                     static_cast<int>(left.count()), event))
+            return;
+    }
 }
 
 void Windows::hide(WindowHandle handle) {

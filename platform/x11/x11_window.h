@@ -65,6 +65,7 @@ class Windows {
     void setWindowManagerProperties(const Record& record);
     void setSizeHints(const Record& record);
     void sendStateMessage(Window window, Atom state, bool add);
+    void waitUntilWithdrawn(const Record& record);
     void keepOnTopWithoutWindowManager();
     void keepOverlayBelow();
     void handleConfigure(Record& record, const XConfigureEvent& configure, EventQueue& queue);

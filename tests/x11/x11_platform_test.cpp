@@ -54,6 +54,23 @@ class X11PlatformTest : public ::testing::Test {
         pump_ = [this] { pump(); };
     }
 
+    // A new connection's windows may get the identifiers of the last test's windows;
+    // the window manager must be done with those first, or its late moves and
+    // reparenting of the old windows land on the new ones.
+    void TearDown() override {
+        platform_.reset();
+        if (created_.empty() || !probe_) return;
+        WaitUntil(
+            [&] {
+                for (long managed : probe_->cardinals(probe_->root(), "_NET_CLIENT_LIST"))
+                    if (std::find(created_.begin(), created_.end(), managed) != created_.end())
+                        return false;
+                return true;
+            },
+            nullptr, 2s);
+        XSync(probe_->display(), False);
+    }
+
     // Takes every pending event, keeping them for the checks.
     void pump() {
         Event event;
@@ -92,12 +109,23 @@ class X11PlatformTest : public ::testing::Test {
         options.title = title;
         options.inTaskbar = kind == WindowKind::Normal;
         const WindowHandle window = platform_->createWindow(options);
+        created_.push_back(static_cast<long>(window));
         platform_->showWindow(window);
-        EXPECT_TRUE(WaitUntil([&] { return probe_->viewable(window); }, pump_)) << title;
+        EXPECT_TRUE(WaitUntil([&] { return probe_->viewable(window); }, pump_))
+            << title << (probe_->parent(window) == probe_->root() ? ": never managed" : "");
         Bitmap content = platform_->createBitmap(bounds.size());
         content.fill(colour);
         platform_->present(window, content, content.bounds());
         return window;
+    }
+
+    ::testing::AssertionResult reachesPosition(WindowHandle window, Point where) {
+        if (WaitUntil([&] { return probe_->rootPosition(window) == where; }, pump_))
+            return ::testing::AssertionSuccess();
+        const Point at = probe_->rootPosition(window);
+        const Point frame = probe_->rootPosition(probe_->topLevel(window));
+        return ::testing::AssertionFailure() << "the window is at " << at.x << "," << at.y
+                                             << ", its frame at " << frame.x << "," << frame.y;
     }
 
     Bitmap capture(const Rect& area) {
@@ -127,6 +155,7 @@ class X11PlatformTest : public ::testing::Test {
     std::unique_ptr<Probe> probe_;
     Bitmap red_{kPanelBounds.width(), kPanelBounds.height(), 0xFF0000};
     std::vector<Event> events_;
+    std::vector<long> created_;
     x11test::Pump pump_;
 };
 
@@ -163,18 +192,42 @@ TEST_F(X11PlatformTest, DpiComesFromXftDpiWhenSet) {
     ASSERT_EQ(run({"xrdb", "-remove"}).status, 0);
 }
 
+TEST_F(X11PlatformTest, TextComesFromOneEngine) {
+    TextEngine& text = platform_->text();
+    const FontHandle font = text.resolveFont(FontSpec{});
+    EXPECT_NE(font, 0u);
+    EXPECT_GT(text.measure(font, "Huevista").width, 20);
+    EXPECT_EQ(&platform_->text(), &text);
+}
+
 // ---- windows ----
 
 TEST_F(X11PlatformTest, PanelSitsWhereAskedWithoutDecorations) {
-    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
-    ASSERT_TRUE(
-        WaitUntil([&] { return probe_->rootPosition(panel) == kPanelBounds.topLeft(); }, pump_));
+    const WindowHandle panel =
+        createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000, "Huevista \u2713 Gr\u00FCn");
+    ASSERT_TRUE(reachesPosition(panel, kPanelBounds.topLeft()));
     EXPECT_EQ(probe_->size(panel), kPanelBounds.size());
     EXPECT_EQ(platform_->windowPosition(panel), kPanelBounds.topLeft());
     // No title bar or border: the frame, if any, is the client's size.
     EXPECT_EQ(probe_->size(probe_->topLevel(panel)), kPanelBounds.size());
     for (long extent : probe_->cardinals(panel, "_NET_FRAME_EXTENTS"))
         EXPECT_EQ(extent, 0);
+    // The title in UTF-8 for EWMH readers, in Latin-1 for the others.
+    std::string type;
+    EXPECT_EQ(probe_->text(panel, "_NET_WM_NAME", &type), "Huevista \u2713 Gr\u00FCn");
+    EXPECT_EQ(type, "UTF8_STRING");
+    EXPECT_EQ(probe_->text(panel, "WM_NAME", &type), "Huevista ? Gr\xFCn");
+    EXPECT_EQ(type, "STRING");
+    // Not in the taskbar, and above ordinary windows.
+    std::vector<std::string> states;
+    for (long atom : probe_->cardinals(panel, "_NET_WM_STATE")) {
+        char* name = XGetAtomName(probe_->display(), static_cast<Atom>(atom));
+        states.push_back(name);
+        XFree(name);
+    }
+    for (const char* state :
+         {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
 }
 
 TEST_F(X11PlatformTest, PanelStaysAboveAnActivatedOrdinaryWindow) {
@@ -200,6 +253,8 @@ TEST_F(X11PlatformTest, PanelStaysAboveAnActivatedOrdinaryWindow) {
 TEST_F(X11PlatformTest, OverlayStaysDirectlyBelowThePanel) {
     setBackground(kBackground);
     const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    ASSERT_TRUE(waitForEvent(x11::kExposeEvent, panel)) << "mapping exposes it";
+    events_.clear();
     const WindowHandle overlay =
         createShown(WindowKind::Overlay, {0, 0, 1280, 800}, 0x0000FF, "overlay");
     platform_->placeOverlayBelow(overlay, panel);
@@ -210,7 +265,6 @@ TEST_F(X11PlatformTest, OverlayStaysDirectlyBelowThePanel) {
         const auto overlayAt = std::find(order.begin(), order.end(), Window{overlay});
         return overlayAt + 1 < order.end() && *(overlayAt + 1) == probe_->topLevel(panel);
     };
-    events_.clear();
     ASSERT_TRUE(WaitUntil(directlyBelow, pump_));
     platform_->present(overlay, blue, blue.bounds());
     // The overlay covered the panel until it went below: the panel is told to repaint.
@@ -231,8 +285,7 @@ TEST_F(X11PlatformTest, OverlayStaysDirectlyBelowThePanel) {
 
 TEST_F(X11PlatformTest, CaptionDragMovesTheWindow) {
     const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
-    ASSERT_TRUE(
-        WaitUntil([&] { return probe_->rootPosition(panel) == kPanelBounds.topLeft(); }, pump_));
+    ASSERT_TRUE(reachesPosition(panel, kPanelBounds.topLeft()));
     ASSERT_EQ(run({"xdotool", "mousemove", "400", "200", "mousedown", "1"}).status, 0);
     ASSERT_TRUE(waitForEvent(EventType::MouseDown, panel));
     const Event press = lastEvent(EventType::MouseDown);
@@ -257,8 +310,7 @@ TEST_F(X11PlatformTest, CaptionDragMovesTheWindow) {
 
 TEST_F(X11PlatformTest, MouseEventsCarryClientAndScreenPositions) {
     const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
-    ASSERT_TRUE(
-        WaitUntil([&] { return probe_->rootPosition(panel) == kPanelBounds.topLeft(); }, pump_));
+    ASSERT_TRUE(reachesPosition(panel, kPanelBounds.topLeft()));
     ASSERT_EQ(run({"xdotool", "mousemove", "390", "180", "click", "4", "click", "3", "mousemove",
                    "395", "190", "mousemove", "10", "10"})
                   .status,
@@ -345,20 +397,23 @@ TEST_F(X11PlatformTest, ShowingAgainKeepsPositionAndLayer) {
     platform_->moveWindow(panel, elsewhere);
     platform_->showWindow(panel);
     ASSERT_TRUE(WaitUntil([&] { return probe_->viewable(panel); }, pump_));
-    EXPECT_TRUE(WaitUntil([&] { return probe_->rootPosition(panel) == elsewhere; }, pump_));
+    EXPECT_TRUE(reachesPosition(panel, elsewhere));
     if (!WindowManagerRunning()) return;
-    const auto state = probe_->cardinals(panel, "_NET_WM_STATE");
     const long above =
         static_cast<long>(XInternAtom(probe_->display(), "_NET_WM_STATE_ABOVE", False));
-    EXPECT_NE(std::find(state.begin(), state.end(), above), state.end());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto state = probe_->cardinals(panel, "_NET_WM_STATE");
+            return std::find(state.begin(), state.end(), above) != state.end();
+        },
+        pump_));
 }
 
 // ---- presenting and capturing ----
 
 TEST_F(X11PlatformTest, CaptureReturnsWhatWasPresented) {
     const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0);
-    ASSERT_TRUE(
-        WaitUntil([&] { return probe_->rootPosition(panel) == kPanelBounds.topLeft(); }, pump_));
+    ASSERT_TRUE(reachesPosition(panel, kPanelBounds.topLeft()));
     // A pattern with every channel varying, from shared memory and from the heap.
     Bitmap shared = platform_->createBitmap(kPanelBounds.size());
     Bitmap heap(kPanelBounds.width(), kPanelBounds.height());
@@ -447,6 +502,52 @@ TEST_F(X11PlatformTest, ClipboardOffersTheTextTargetsOnly) {
     EXPECT_EQ(latin1.output, "Gr\xFCn ?");
     const auto refused = run({"xclip", "-o", "-selection", "clipboard", "-t", "image/png"});
     EXPECT_NE(refused.status, 0);
+}
+
+TEST_F(X11PlatformTest, ClipboardAnswersMultipleTargetsAtOnce) {
+    ASSERT_TRUE(platform_->setClipboardText("#ABCDEF"));
+    Display* other = probe_->display();
+    const Window requestor = XCreateSimpleWindow(other, probe_->root(), 0, 0, 1, 1, 0, 0, 0);
+    auto atom = [&](const char* name) { return XInternAtom(other, name, False); };
+    const long pairs[] = {static_cast<long>(atom("UTF8_STRING")), static_cast<long>(atom("P1")),
+                          static_cast<long>(atom("image/png")), static_cast<long>(atom("P2"))};
+    XChangeProperty(other, requestor, atom("PAIRS"), atom("ATOM_PAIR"), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(pairs), 4);
+    XConvertSelection(other, atom("CLIPBOARD"), atom("MULTIPLE"), atom("PAIRS"), requestor,
+                      CurrentTime);
+    XFlush(other);
+    XEvent reply{};
+    ASSERT_TRUE(WaitUntil(
+        [&] { return XCheckTypedWindowEvent(other, requestor, SelectionNotify, &reply); }, pump_));
+    EXPECT_EQ(reply.xselection.property, atom("PAIRS"));
+    // The refused target is replaced by None; the other one is there.
+    EXPECT_EQ(probe_->cardinals(requestor, "PAIRS"),
+              (std::vector<long>{pairs[0], pairs[1], 0, pairs[3]}));
+    std::string type;
+    EXPECT_EQ(probe_->text(requestor, "P1", &type), "#ABCDEF");
+    EXPECT_EQ(type, "UTF8_STRING");
+    XDestroyWindow(other, requestor);
+}
+
+TEST_F(X11PlatformTest, ClipboardOutlivesARequestorThatVanished) {
+    ASSERT_TRUE(platform_->setClipboardText("#123456"));
+    Display* other = probe_->display();
+    const Window gone = XCreateSimpleWindow(other, probe_->root(), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(other, gone);
+    const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+    XEvent request{};
+    request.xselectionrequest.type = SelectionRequest;
+    request.xselectionrequest.owner = XGetSelectionOwner(other, clipboard);
+    request.xselectionrequest.requestor = gone;
+    request.xselectionrequest.selection = clipboard;
+    request.xselectionrequest.target = XInternAtom(other, "UTF8_STRING", False);
+    request.xselectionrequest.property = XInternAtom(other, "P1", False);
+    request.xselectionrequest.time = CurrentTime;
+    XSendEvent(other, request.xselectionrequest.owner, False, NoEventMask, &request);
+    XSync(other, False);
+    const auto after = run({"xclip", "-o", "-selection", "clipboard"});
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(after.output, "#123456");
 }
 
 TEST_F(X11PlatformTest, ClipboardManagerKeepsTheTextAfterExit) {
@@ -644,6 +745,7 @@ class X11LinkTest : public X11PlatformTest {
         std::remove((folder_ + "/xdg-open").c_str());
         std::remove(log_.c_str());
         rmdir(folder_.c_str());
+        X11PlatformTest::TearDown();
     }
     std::string opened() {
         std::string text;

@@ -104,6 +104,26 @@ std::vector<long> Probe::cardinals(Window window, const char* property) {
     return values;
 }
 
+std::string Probe::text(Window window, const char* property, std::string* typeName) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0, 1 << 16,
+                           False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 8)
+        value.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    if (typeName) {
+        char* name = type ? XGetAtomName(display_, type) : nullptr;
+        *typeName = name ? name : "";
+        if (name) XFree(name);
+    }
+    return value;
+}
+
 Window Probe::findByName(const std::string& name, Window from) {
     if (!from) from = root();
     Window rootReturn = 0, parentReturn = 0;

@@ -35,6 +35,8 @@ class Probe {
     // The root's children, bottom to top.
     std::vector<Window> stackingOrder();
     std::vector<long> cardinals(Window window, const char* property);
+    // The bytes of an 8-bit property, and its type's name.
+    std::string text(Window window, const char* property, std::string* type = nullptr);
     // The first window below `from` whose WM_NAME is `name`, or 0.
     Window findByName(const std::string& name, Window from = 0);
     // Sends a request and reports the error code it caused (Success when none).
