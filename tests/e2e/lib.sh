@@ -1,0 +1,247 @@
+# Shared steps of the end-to-end cases. Each case is a bash script that sources this
+# file and runs inside scripts/x11-session.sh, so DISPLAY is a private Xvfb with openbox.
+# CTest passes in the environment:
+#   HUEVISTA           the program
+#   E2E_TOOLS          the folder of our helpers (root_pixels, grab_key, colour_window, ...)
+#   CLIPBOARD_MANAGER  the clipboard manager the X11 suite uses
+# Every wait polls with a deadline; nothing sleeps for long on a guess.
+
+set -euo pipefail
+
+readonly SCREEN_WIDTH=1280 SCREEN_HEIGHT=800
+readonly PANEL_TITLE="Norvale Huevista" ABOUT_TITLE="frmHelp"
+# The panel's rest position and size, and where a pick puts it (the lower right).
+readonly PANEL_X=380 PANEL_Y=173 PANEL_WIDTH=172 PANEL_HEIGHT=434
+readonly PICK_X=$((SCREEN_WIDTH - 232)) PICK_Y=$((SCREEN_HEIGHT - 494))
+readonly STRIP_PURPLE=663399 TICK_GREEN=21A121
+
+# Client rectangles (left top width height) of the controls the cases use.
+declare -rA CONTROL=(
+    [btnClose]="2 4 23 23" [btnMinimize]="2 30 23 23" [btnHelp]="2 56 23 23"
+    [btnPickColor]="56 376 75 25" [cbHotKey]="40 408 121 17" [cbHotKeyBox]="40 410 13 13"
+    [shColor]="40 192 121 30" [imgZoom]="28 5 140 140"
+    [edRed]="56 231 33 21" [edGreen]="56 251 33 21" [edBlue]="56 271 33 21"
+    [edH]="120 231 33 21" [edS]="120 251 33 21" [edL]="120 271 33 21"
+    [edDelphi]="80 299 81 21" [edC]="80 323 81 21" [edHTML]="80 347 81 21"
+)
+
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/huevista-e2e.XXXXXX")
+E2E_PIDS=()
+HUEVISTA_PID=""
+
+# Stops what this case started, newest first, and shows the program's output when the
+# case failed.
+e2e_cleanup() {
+    local status=$?
+    local i
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${E2E_PIDS[i]}" 2>/dev/null || true
+    done
+    for i in "${E2E_PIDS[@]}"; do wait "$i" 2>/dev/null || true; done
+    if [ "$status" -ne 0 ] && [ -s "$E2E_WORK/huevista.log" ]; then
+        echo "--- the program's output:" >&2
+        cat "$E2E_WORK/huevista.log" >&2
+    fi
+    rm -rf "$E2E_WORK"
+    exit "$status"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+step() { echo "-- $*"; }
+
+now_us() { echo "${EPOCHREALTIME/./}"; }
+
+# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false after SECONDS.
+poll() {
+    local seconds=$1
+    shift
+    local deadline=$(($(now_us) + seconds * 1000000))
+    until "$@" >/dev/null 2>&1; do
+        (($(now_us) < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# expect SECONDS WHAT COMMAND...: as poll, failing the case with WHAT.
+expect() {
+    local seconds=$1 what=$2
+    shift 2
+    poll "$seconds" "$@" || fail "$what"
+}
+
+# Starts a background helper and remembers it for the clean-up.
+spawn() {
+    "$@" &
+    E2E_PIDS+=($!)
+}
+
+stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# --- Windows ---------------------------------------------------------------------------
+
+# geometry WINDOW: "x y width height state" with the absolute position and the map state
+# (IsViewable, IsUnMapped, IsUnviewable).
+geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk -F: '
+        /Absolute upper-left X/ { x = $2 + 0 }
+        /Absolute upper-left Y/ { y = $2 + 0 }
+        /^ *Width/ { w = $2 + 0 }
+        /^ *Height/ { h = $2 + 0 }
+        /Map State/ { gsub(/ /, "", $2); s = $2 }
+        END { if (s != "") print x, y, w, h, s; else exit 1 }'
+}
+
+has_geometry() { [ "$(geometry "$1")" = "$2" ]; }
+is_viewable() { [ "$(geometry "$1" | cut -d' ' -f5)" = IsViewable ]; }
+is_unmapped() { [ "$(geometry "$1" | cut -d' ' -f5)" = IsUnMapped ]; }
+
+# The tray icon carries the program's name too; it is the XEmbed client of the two.
+is_xembed_client() { xprop -id "$1" _XEMBED_INFO 2>/dev/null | grep -q '='; }
+
+windows_named() { xdotool search --name "^$1\$" 2>/dev/null || true; }
+
+find_panel() {
+    local window
+    for window in $(windows_named "$PANEL_TITLE"); do
+        is_xembed_client "$window" || { echo "$window"; return 0; }
+    done
+    return 1
+}
+
+find_tray_icon() {
+    local window
+    for window in $(windows_named "$PANEL_TITLE"); do
+        is_xembed_client "$window" && { echo "$window"; return 0; }
+    done
+    return 1
+}
+
+# wait_for_window SECONDS FINDER...: prints the window FINDER finds within SECONDS.
+wait_for_window() {
+    local seconds=$1
+    shift
+    local deadline=$(($(now_us) + seconds * 1000000))
+    until "$@"; do
+        (($(now_us) < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+parent_of() { xwininfo -tree -id "$1" | awk '/Parent window id:/ { print $4 }'; }
+root_window() { xwininfo -root | awk '/Window id:/ { print $4; exit }'; }
+
+# --- The program -------------------------------------------------------------------------
+
+# Starts the program and waits for its panel to be mapped and painted; sets HUEVISTA_PID
+# and PANEL.
+start_huevista() {
+    "$HUEVISTA" >"$E2E_WORK/huevista.log" 2>&1 &
+    HUEVISTA_PID=$!
+    E2E_PIDS+=("$HUEVISTA_PID")
+    timeout 10 xdotool search --sync --name "^$PANEL_TITLE\$" >/dev/null ||
+        fail "no window named '$PANEL_TITLE' appeared"
+    PANEL=$(wait_for_window 10 find_panel) || fail "the panel window did not appear"
+    expect 10 "the panel was not mapped" is_viewable "$PANEL"
+    expect 10 "the panel's strip was not painted purple" panel_pixel_is 5 200 "$STRIP_PURPLE"
+}
+
+# True once the program has ended (a zombie waiting for us counts as ended).
+huevista_ended() {
+    [ ! -e "/proc/$HUEVISTA_PID" ] || [ "$(awk '{ print $3 }' "/proc/$HUEVISTA_PID/stat")" = Z ]
+}
+
+# Waits for the program to end by itself and prints its exit status.
+wait_for_exit() {
+    local seconds=$1
+    poll "$seconds" huevista_ended || fail "the program did not end within ${seconds}s"
+    local status=0
+    wait "$HUEVISTA_PID" || status=$?
+    echo "$status"
+}
+
+# --- Pixels ---------------------------------------------------------------------------
+
+screen_pixel() { "$E2E_TOOLS/root_pixels" "$1" "$2"; }
+screen_pixel_is() { [ "$(screen_pixel "$1" "$2")" = "$3" ]; }
+
+# The screen pixel at client (X, Y) of WINDOW.
+window_pixel() {
+    local x y rest
+    read -r x y rest < <(geometry "$1") || return 1
+    screen_pixel $((x + $2)) $((y + $3))
+}
+window_pixel_is() { [ "$(window_pixel "$1" "$2" "$3")" = "$4" ]; }
+panel_pixel_is() { window_pixel_is "$PANEL" "$@"; }
+
+# Whether COLOUR appears anywhere in a client rectangle of WINDOW.
+window_area_has() {
+    local window=$1 left=$2 top=$3 width=$4 height=$5 colour=$6 x y rest
+    read -r x y rest < <(geometry "$window") || return 1
+    "$E2E_TOOLS/root_pixels" $((x + left)) $((y + top)) "$width" "$height" | grep -qx "$colour"
+}
+
+# --- Input ----------------------------------------------------------------------------
+
+# click_at WINDOW X Y: a left click at client (X, Y) of WINDOW.
+click_at() {
+    local x y rest
+    read -r x y rest < <(geometry "$1") || fail "window $1 is gone"
+    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+}
+
+# click_control NAME: a left click in the middle of one of the panel's controls.
+click_control() {
+    local left top width height
+    read -r left top width height <<<"${CONTROL[$1]}"
+    click_at "$PANEL" $((left + width / 2)) $((top + height / 2))
+}
+
+# drag WINDOW X Y DX DY: presses at client (X, Y), moves by (DX, DY) in a few steps as a
+# hand would, releases.
+drag() {
+    local window=$1 dx=$4 dy=$5 x y rest i
+    read -r x y rest < <(geometry "$window") || fail "window $window is gone"
+    x=$((x + $2))
+    y=$((y + $3))
+    xdotool mousemove "$x" "$y" mousedown 1
+    for i in 1 2 3 4; do
+        xdotool mousemove $((x + dx * i / 4)) $((y + dy * i / 4))
+    done
+    xdotool mouseup 1
+}
+
+# --- Clipboard -------------------------------------------------------------------------
+
+clipboard_text() { timeout 2 xclip -o -selection clipboard 2>/dev/null; }
+clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }
+
+# copy_field NAME EXPECTED: clicks a readout field and waits for its text on the CLIPBOARD.
+# The cases copy fields whose texts differ from one to the next, so a stale clipboard
+# never passes.
+copy_field() {
+    click_control "$1"
+    poll 5 clipboard_is "$2" || fail "$1 copied '$(clipboard_text || true)', expected '$2'"
+}
+
+# --- Helpers of ours ---------------------------------------------------------------------
+
+# show_colours TITLE X Y COLUMNS BLOCK COLOUR...: an ordinary window of colour blocks,
+# waited for until its first block is on the screen; sets COLOURS_WINDOW.
+show_colours() {
+    local title=$1 first=${6#\#}
+    spawn "$E2E_TOOLS/colour_window" "$@"
+    COLOURS_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) ||
+        fail "the test window '$title' did not appear"
+    expect 10 "the test window was not painted" window_pixel_is "$COLOURS_WINDOW" 0 0 "${first^^}"
+}
+
+# The swatch shows the sampled colour; its middle is a quick way to see a sample land.
+swatch_is() { panel_pixel_is 100 207 "$1"; }
