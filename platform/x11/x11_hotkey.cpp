@@ -70,8 +70,10 @@ bool HotKeys::grab(Grab& grab) {
     if (!grab.code) return false;
     grab.locks = lockCombinations();
     ErrorTrap trap(display_);
+    // owner_events False: the press comes to the root even while one of our own
+    // windows has the focus, so it is never mistaken for an ordinary key.
     for (unsigned int locks : grab.locks)
-        XGrabKey(display_, grab.code, grab.modifiers | locks, connection_->root(), True,
+        XGrabKey(display_, grab.code, grab.modifiers | locks, connection_->root(), False,
                  GrabModeAsync, GrabModeAsync);
     if (trap.finish() == Success) return true;
     // Another client holds at least one combination: take none of them.

@@ -180,6 +180,17 @@ TEST_F(X11PlatformTest, ScreenIsTheRootWindow) {
     EXPECT_FALSE(platform_->pollEvent(event)) << "nothing happened, so nothing to report";
 }
 
+TEST_F(X11PlatformTest, ScreenSizeChangesAreReported) {
+    // xrandr complains about the output, but the screen does change size.
+    run({"xrandr", "--fb", "1024x700"});
+    const bool reported = waitForEvent(EventType::DisplayChanged);
+    const Size changed = platform_->desktopSize();
+    run({"xrandr", "--fb", "1280x800"});
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(changed, (Size{1024, 700}));
+    EXPECT_TRUE(WaitUntil([&] { return platform_->desktopSize() == Size{1280, 800}; }, pump_));
+}
+
 TEST_F(X11PlatformTest, DpiComesFromXftDpiWhenSet) {
     const int fromScreen = platform_->dpi();
     EXPECT_GE(fromScreen, 70);
@@ -594,9 +605,13 @@ TEST_F(X11HotKeyTest, RegisteredKeyIsHeldAndReported) {
     EXPECT_EQ(grabByOtherClient(LockMask), BadAccess) << "CapsLock must not matter";
     EXPECT_EQ(grabByOtherClient(Mod2Mask), BadAccess) << "NumLock must not matter";
 
+    // Pressed while the program's own window has the focus: still the hot key.
+    platform_->activateWindow(panel);
+    ASSERT_TRUE(waitForEvent(x11::kFocusInEvent, panel));
     ASSERT_EQ(run({"xdotool", "key", "--clearmodifiers", "ctrl+shift+p"}).status, 0);
     EXPECT_TRUE(waitForEvent(EventType::HotKey));
     EXPECT_EQ(lastEvent(EventType::HotKey).window, 0u);
+    EXPECT_FALSE(received(EventType::KeyDown));
 
     platform_->unregisterHotKey(panel);
     EXPECT_EQ(grabByOtherClient(0), Success);
