@@ -1,0 +1,10 @@
+# The release build: a 32-bit Windows program. Doubles in SSE2 registers, so every
+# stored double is rounded as the readout expects. (The program itself is linked for the
+# GUI subsystem by platform/win32; test programs stay console programs.)
+#   cmake -S . -B build-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-i686.cmake
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(HUEVISTA_MINGW_TRIPLET i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
+
+string(APPEND CMAKE_C_FLAGS_INIT " -msse2 -mfpmath=sse")
+string(APPEND CMAKE_CXX_FLAGS_INIT " -msse2 -mfpmath=sse")

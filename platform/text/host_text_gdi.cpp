@@ -1,0 +1,10 @@
+#include "platform/text/gdi_text.h"
+#include "platform/text/host_text.h"
+
+namespace huevista {
+
+std::unique_ptr<TextEngine> CreateHostTextEngine(int dpi) {
+    return CreateGdiTextEngine(dpi);
+}
+
+}  // namespace huevista

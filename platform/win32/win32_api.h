@@ -1,0 +1,18 @@
+#pragma once
+
+// The Windows headers as every file of the backend includes them: the target's compile
+// definitions trim them (WIN32_LEAN_AND_MEAN, NOMINMAX) and pick the wide API.
+
+#include <shellapi.h>
+#include <windows.h>
+#include <windowsx.h>
+
+#include <string>
+#include <string_view>
+
+namespace huevista::win32 {
+
+// UTF-8 to the UTF-16 the wide API takes; ill-formed input becomes U+FFFD.
+std::wstring Widen(std::string_view utf8);
+
+}  // namespace huevista::win32

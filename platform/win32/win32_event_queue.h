@@ -1,0 +1,39 @@
+#pragma once
+
+// Events translated from window messages and waiting for the program. Bursts collapse:
+// only the latest pointer position matters, and one Expose repaints a whole window.
+
+#include <deque>
+
+#include "platform/platform.h"
+
+namespace huevista::win32 {
+
+class EventQueue {
+  public:
+    void push(const Event& event) {
+        if (!events_.empty() && event.type == EventType::MouseMove &&
+            events_.back().type == EventType::MouseMove && events_.back().window == event.window) {
+            events_.back() = event;
+            return;
+        }
+        if (event.type == EventType::Expose)
+            for (const Event& queued : events_)
+                if (queued.type == EventType::Expose && queued.window == event.window) return;
+        events_.push_back(event);
+    }
+
+    bool pop(Event& event) {
+        if (events_.empty()) return false;
+        event = events_.front();
+        events_.pop_front();
+        return true;
+    }
+
+    bool empty() const { return events_.empty(); }
+
+  private:
+    std::deque<Event> events_;
+};
+
+}  // namespace huevista::win32

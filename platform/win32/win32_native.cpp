@@ -1,0 +1,10 @@
+#include "platform/native.h"
+#include "platform/win32/win32_platform.h"
+
+namespace huevista {
+
+std::unique_ptr<Platform> CreateNativePlatform(std::string& error) {
+    return CreateWin32Platform(error);
+}
+
+}  // namespace huevista

@@ -1,0 +1,159 @@
+// The Win32 backend of the platform interface: the program's windows, a hidden window
+// for the clipboard, the tray icon and broadcasts, hot keys, the screen and the shell.
+// Window procedures translate messages into queued Events; waitEvent blocks in
+// GetMessageW (MSDN: "Using Messages and Message Queues"), pollEvent uses PeekMessageW.
+// Messages are dispatched without TranslateMessage: keys are read as virtual keys, and
+// no WM_SYSCHAR means no beep for Alt+letter.
+
+#include "platform/win32/win32_platform.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+
+#include "platform/text/gdi_text.h"
+#include "platform/win32/win32_api.h"
+#include "platform/win32/win32_clipboard.h"
+#include "platform/win32/win32_dib.h"
+#include "platform/win32/win32_event_queue.h"
+#include "platform/win32/win32_hotkey.h"
+#include "platform/win32/win32_link.h"
+#include "platform/win32/win32_message_window.h"
+#include "platform/win32/win32_screen.h"
+#include "platform/win32/win32_tray.h"
+#include "platform/win32/win32_window.h"
+
+namespace huevista {
+namespace {
+
+using namespace win32;
+
+class Win32Platform final : public Platform {
+  public:
+    Win32Platform() : windows_(queue_), tray_(queue_) {
+        // The shell may use COM to open a link; one apartment for the program's thread.
+        comReady_ =
+            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    }
+
+    ~Win32Platform() override {
+        tray_.remove();
+        if (comReady_) CoUninitialize();
+    }
+
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
+    bool start(std::string& error) {
+        if (!windows_.registerClass(error) || !messages_.create(error)) return false;
+        tray_.attach(messages_.hwnd());
+        messages_.setHandler([this](UINT message, WPARAM wParam, LPARAM lParam) {
+            if (tray_.handle(message, wParam, lParam)) return true;
+            if (message == WM_DISPLAYCHANGE) {
+                queue_.push(Event{.type = EventType::DisplayChanged});
+                return true;
+            }
+            return false;
+        });
+        return true;
+    }
+
+    WindowHandle createWindow(const WindowOptions& options) override {
+        return windows_.create(options);
+    }
+    void destroyWindow(WindowHandle window) override {
+        hotKeys_.unregisterKey(window);
+        windows_.destroy(window);
+    }
+    void showWindow(WindowHandle window) override { windows_.show(window); }
+    void hideWindow(WindowHandle window) override { windows_.hide(window); }
+    void moveWindow(WindowHandle window, Point topLeft) override { windows_.move(window, topLeft); }
+    void resizeWindow(WindowHandle window, Size size) override { windows_.resize(window, size); }
+    Point windowPosition(WindowHandle window) override { return windows_.position(window); }
+    void activateWindow(WindowHandle window) override { windows_.activate(window); }
+    void placeOverlayBelow(WindowHandle overlay, WindowHandle above) override {
+        windows_.placeBelow(overlay, above);
+    }
+    void present(WindowHandle window, const Bitmap& content, const Rect& dirty) override {
+        windows_.present(window, content, dirty);
+    }
+    void setCursor(WindowHandle window, CursorShape shape) override {
+        windows_.setCursor(window, shape);
+    }
+    void beginCaptionDrag(WindowHandle window, Point screenPoint) override {
+        windows_.beginCaptionDrag(window, screenPoint);
+    }
+
+    bool waitEvent(Event& event) override {
+        while (!queue_.pop(event)) {
+            MSG message;
+            const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+            if (got == 0 || got == -1) return false;  // WM_QUIT, or no queue to read
+            DispatchMessageW(&message);
+        }
+        return true;
+    }
+
+    bool pollEvent(Event& event) override {
+        while (!queue_.pop(event)) {
+            MSG message;
+            if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));  // for waitEvent to see
+                return false;
+            }
+            DispatchMessageW(&message);
+        }
+        return true;
+    }
+
+    Size desktopSize() override { return PrimaryScreenSize(); }
+    Rect virtualScreen() override { return VirtualScreenRect(); }
+    int dpi() override { return ScreenDpi(); }
+    Bitmap createBitmap(Size size) override { return CreateDibBitmap(size); }
+    bool captureScreen(const Rect& area, Bitmap& target) override {
+        return CaptureScreen(area, target);
+    }
+
+    TextEngine& text() override {
+        if (!text_) text_ = CreateGdiTextEngine(ScreenDpi());
+        return *text_;
+    }
+
+    bool setClipboardText(std::string_view utf8) override {
+        return SetClipboardText(messages_.hwnd(), utf8);
+    }
+
+    bool registerHotKey(WindowHandle window, HotKey key) override {
+        return hotKeys_.registerKey(window, windows_.hwnd(window), key);
+    }
+    void unregisterHotKey(WindowHandle window) override { hotKeys_.unregisterKey(window); }
+
+    bool addTrayIcon(const Bitmap& icon, std::string_view hint) override {
+        return tray_.add(icon, hint);
+    }
+    void removeTrayIcon() override { tray_.remove(); }
+
+    bool openLink(std::string_view url) override { return OpenLink(url); }
+
+    void sleep(int milliseconds) override { Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
+
+  private:
+    bool comReady_ = false;
+    EventQueue queue_;
+    Windows windows_;
+    MessageWindow messages_;
+    Tray tray_;
+    HotKeys hotKeys_;
+    std::unique_ptr<TextEngine> text_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateWin32Platform(std::string& error) {
+    auto platform = std::make_unique<Win32Platform>();
+    if (!platform->start(error)) return nullptr;
+    return platform;
+}
+
+}  // namespace huevista

@@ -1,0 +1,325 @@
+// Top-level windows and their messages. Follows MSDN:
+// - "Window Styles" and "Extended Window Styles": WS_POPUP, no border, so the window
+//   rectangle is the client area; WS_EX_TOPMOST for the always-on-top window,
+//   WS_EX_TOOLWINDOW for windows kept out of the taskbar, WS_EX_APPWINDOW for the others;
+// - WM_NCHITTEST answers HTCLIENT everywhere: the toolkit decides what drags the window
+//   and starts the drag itself (WM_NCLBUTTONDOWN with HTCAPTION, "Moving a window");
+// - mouse input: GET_X_LPARAM / GET_Y_LPARAM (signed, for multiple monitors), SetCapture
+//   while a button is down, TrackMouseEvent for WM_MOUSELEAVE;
+// - keyboard input: WM_KEYDOWN and WM_SYSKEYDOWN (Alt+letter); Alt+F4 is left to
+//   DefWindowProc, which closes the window through WM_CLOSE;
+// - WM_ACTIVATE, WM_PAINT (validated at once, the program presents again), WM_CLOSE (the
+//   window is not destroyed), WM_SIZE with SIZE_MINIMIZED, WM_MOVE, WM_SETCURSOR, WM_HOTKEY;
+// - presenting with SetDIBitsToDevice from top-down 32-bit BI_RGB rows;
+// - SetWindowPos for placement and stacking, SetForegroundWindow for activation.
+#include "platform/win32/win32_window.h"
+
+#include <cstring>
+
+#include "platform/win32/win32_dib.h"
+#include "platform/win32/win32_input.h"
+#include "resources/windows/huevista_resources.h"
+
+namespace huevista::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"HuevistaForm";
+
+DWORD StyleOf(const WindowOptions& options) {
+    // The system menu and minimise box let the taskbar minimise and close the window.
+    return options.inTaskbar ? WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX : WS_POPUP;
+}
+
+DWORD ExtendedStyleOf(const WindowOptions& options) {
+    DWORD style = options.inTaskbar ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
+    if (options.kind == WindowKind::AlwaysOnTop) style |= WS_EX_TOPMOST;
+    return style;
+}
+
+Point ClientPoint(LPARAM lParam) {
+    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
+HCURSOR CursorOf(CursorShape shape) {
+    return LoadCursorW(nullptr, shape == CursorShape::Hand ? IDC_HAND : IDC_ARROW);
+}
+
+}  // namespace
+
+Windows::Windows(EventQueue& queue) : queue_(&queue), instance_(GetModuleHandleW(nullptr)) {}
+
+Windows::~Windows() {
+    for (auto& [handle, window] : windows_)
+        if (window->hwnd) DestroyWindow(window->hwnd);
+    windows_.clear();
+    if (class_) UnregisterClassW(kClassName, instance_);
+}
+
+bool Windows::registerClass(std::string& error) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &Windows::Procedure;
+    windowClass.hInstance = instance_;
+    // The program's icon for the taskbar and Alt+Tab; test programs have none.
+    windowClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(HUEVISTA_ICON));
+    windowClass.hCursor = nullptr;        // WM_SETCURSOR sets the window's own shape
+    windowClass.hbrBackground = nullptr;  // the program paints every pixel
+    windowClass.lpszClassName = kClassName;
+    class_ = RegisterClassExW(&windowClass);
+    if (!class_) {
+        error = "cannot register the window class (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    return true;
+}
+
+WindowHandle Windows::create(const WindowOptions& options) {
+    auto window = std::make_unique<Window>(Window{this, nextHandle_});
+    const Rect& b = options.bounds;
+    const std::wstring title = Widen(options.title);
+    HWND hwnd = CreateWindowExW(ExtendedStyleOf(options), kClassName, title.c_str(),
+                                StyleOf(options), b.left, b.top, b.width(), b.height(), nullptr,
+                                nullptr, instance_, window.get());
+    if (!hwnd) return 0;
+    const WindowHandle handle = nextHandle_++;
+    windows_[handle] = std::move(window);
+    return handle;
+}
+
+void Windows::destroy(WindowHandle handle) {
+    const auto it = windows_.find(handle);
+    if (it == windows_.end()) return;
+    DestroyWindow(it->second->hwnd);
+    windows_.erase(it);
+}
+
+void Windows::show(WindowHandle handle) {
+    if (Window* window = find(handle))
+        ShowWindow(window->hwnd, IsIconic(window->hwnd) ? SW_RESTORE : SW_SHOW);
+}
+
+void Windows::hide(WindowHandle handle) {
+    if (Window* window = find(handle)) ShowWindow(window->hwnd, SW_HIDE);
+}
+
+void Windows::move(WindowHandle handle, Point topLeft) {
+    if (Window* window = find(handle))
+        SetWindowPos(window->hwnd, nullptr, topLeft.x, topLeft.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Windows::resize(WindowHandle handle, Size size) {
+    if (Window* window = find(handle))
+        SetWindowPos(window->hwnd, nullptr, 0, 0, size.width, size.height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Point Windows::position(WindowHandle handle) {
+    Window* window = find(handle);
+    if (!window) return {};
+    POINT origin{0, 0};
+    ClientToScreen(window->hwnd, &origin);
+    return {static_cast<int>(origin.x), static_cast<int>(origin.y)};
+}
+
+void Windows::activate(WindowHandle handle) {
+    Window* window = find(handle);
+    if (!window || GetForegroundWindow() == window->hwnd) return;
+    if (SetForegroundWindow(window->hwnd)) return;
+    // Windows gives the foreground only to the thread that has the input: share it with
+    // the foreground window's thread for the moment of the switch.
+    const DWORD self = GetCurrentThreadId();
+    const DWORD foreground = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+    if (foreground == 0 || foreground == self) return;
+    if (!AttachThreadInput(self, foreground, TRUE)) return;
+    BringWindowToTop(window->hwnd);
+    SetForegroundWindow(window->hwnd);
+    AttachThreadInput(self, foreground, FALSE);
+}
+
+// Inserting a window that is not topmost after a topmost one puts it at the top of the
+// ordinary windows: directly below the always-on-top window.
+void Windows::placeBelow(WindowHandle overlay, WindowHandle above) {
+    Window* lower = find(overlay);
+    Window* upper = find(above);
+    if (!lower || !upper) return;
+    SetWindowPos(lower->hwnd, upper->hwnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Windows::present(WindowHandle handle, const Bitmap& content, const Rect& dirty) {
+    Window* window = find(handle);
+    const Rect area = dirty.intersected(content.bounds());
+    if (!window || area.empty()) return;
+    // The rows from the area's top describe a DIB of the area's height, so the source
+    // offsets need none of SetDIBitsToDevice's bottom-up arithmetic.
+    const BITMAPINFO info = TopDownInfo(content.stride(), area.height());
+    HDC dc = GetDC(window->hwnd);
+    if (!dc) return;
+    SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(area.width()),
+                      static_cast<DWORD>(area.height()), area.left, 0, 0,
+                      static_cast<UINT>(area.height()), content.row(area.top), &info,
+                      DIB_RGB_COLORS);
+    ReleaseDC(window->hwnd, dc);
+}
+
+void Windows::setCursor(WindowHandle handle, CursorShape shape) {
+    Window* window = find(handle);
+    if (!window) return;
+    window->cursor = shape;
+    // The new shape shows at once when the pointer is over the window already.
+    POINT pointer{};
+    if (GetCursorPos(&pointer) && WindowFromPoint(pointer) == window->hwnd)
+        SetCursor(CursorOf(shape));
+}
+
+// The button is down, and this window holds the capture: hand the press to the system's
+// move loop as if it had landed on a title bar. It returns when the button is released.
+void Windows::beginCaptionDrag(WindowHandle handle, Point screenPoint) {
+    Window* window = find(handle);
+    if (!window) return;
+    ReleaseCapture();
+    const POINTS at{static_cast<SHORT>(screenPoint.x), static_cast<SHORT>(screenPoint.y)};
+    LPARAM lParam = 0;
+    static_assert(sizeof(at) <= sizeof(lParam));
+    std::memcpy(&lParam, &at, sizeof(at));
+    SendMessageW(window->hwnd, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+}
+
+HWND Windows::hwnd(WindowHandle handle) const {
+    const Window* window = find(handle);
+    return window ? window->hwnd : nullptr;
+}
+
+Windows::Window* Windows::find(WindowHandle handle) const {
+    const auto it = windows_.find(handle);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+LRESULT CALLBACK Windows::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* window = static_cast<Window*>(create->lpCreateParams);
+        window->hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    }
+    auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return window->owner->handle(*window, message, wParam, lParam);
+}
+
+LRESULT Windows::handle(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = window.hwnd;
+    switch (message) {
+        case WM_NCHITTEST:
+            return HTCLIENT;
+        case WM_MOUSEMOVE:
+            if (!window.trackingLeave) {
+                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
+                window.trackingLeave = TrackMouseEvent(&track) != FALSE;
+            }
+            pointerEvent(window, EventType::MouseMove, MouseButton::None, wParam, lParam);
+            return 0;
+        case WM_MOUSELEAVE:
+            window.trackingLeave = false;
+            push(window, EventType::MouseLeave);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN: {
+            const MouseButton button = message == WM_LBUTTONDOWN   ? MouseButton::Left
+                                       : message == WM_RBUTTONDOWN ? MouseButton::Right
+                                                                   : MouseButton::Middle;
+            SetCapture(hwnd);
+            pointerEvent(window, EventType::MouseDown, button, wParam, lParam);
+            return 0;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: {
+            const MouseButton button = message == WM_LBUTTONUP   ? MouseButton::Left
+                                       : message == WM_RBUTTONUP ? MouseButton::Right
+                                                                 : MouseButton::Middle;
+            if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == hwnd)
+                ReleaseCapture();
+            pointerEvent(window, EventType::MouseUp, button, wParam, lParam);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            keyEvent(window, wParam);
+            return 0;
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_F4) break;  // Alt+F4 closes, through DefWindowProc
+            keyEvent(window, wParam);
+            return 0;
+        case WM_SYSKEYUP:
+            // Alt released alone would enter the (invisible) system menu and eat a key.
+            if (wParam == VK_MENU || wParam == VK_F10) return 0;
+            break;
+        case WM_ACTIVATE:
+            push(window, LOWORD(wParam) == WA_INACTIVE ? EventType::FocusOut : EventType::FocusIn);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the next present covers every pixel
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            BeginPaint(hwnd, &paint);
+            EndPaint(hwnd, &paint);
+            push(window, EventType::Expose);
+            return 0;
+        }
+        case WM_CLOSE:
+            push(window, EventType::CloseRequested);
+            return 0;
+        case WM_SIZE:
+            if (wParam == SIZE_MINIMIZED) push(window, EventType::Minimized);
+            return 0;
+        case WM_MOVE:
+            if (!IsIconic(hwnd)) {
+                Event moved{.type = EventType::Moved, .window = window.handle};
+                moved.position = ClientPoint(lParam);
+                queue_->push(moved);
+            }
+            return 0;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT) {
+                SetCursor(CursorOf(window.cursor));
+                return TRUE;
+            }
+            break;
+        case WM_HOTKEY:
+            push(window, EventType::HotKey);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Windows::pointerEvent(Window& window, EventType type, MouseButton button, WPARAM wParam,
+                           LPARAM lParam) {
+    Event event{.type = type, .window = window.handle, .button = button};
+    event.position = ClientPoint(lParam);
+    POINT screen{event.position.x, event.position.y};
+    ClientToScreen(window.hwnd, &screen);
+    event.screenPosition = {static_cast<int>(screen.x), static_cast<int>(screen.y)};
+    event.modifiers = MouseModifiers(wParam);
+    queue_->push(event);
+}
+
+bool Windows::keyEvent(Window& window, WPARAM virtualKey) {
+    Event event{.type = EventType::KeyDown, .window = window.handle};
+    if (!TranslateKey(virtualKey, event)) return false;
+    event.modifiers = KeyboardModifiers();
+    queue_->push(event);
+    return true;
+}
+
+void Windows::push(Window& window, EventType type) {
+    queue_->push(Event{.type = type, .window = window.handle});
+}
+
+}  // namespace huevista::win32

@@ -1,0 +1,66 @@
+#pragma once
+
+// The program's top-level windows: borderless popups made from WindowOptions, each known
+// to the program by a WindowHandle. Their window procedure turns messages into Events.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/win32/win32_api.h"
+#include "platform/win32/win32_event_queue.h"
+
+namespace huevista::win32 {
+
+class Windows {
+  public:
+    explicit Windows(EventQueue& queue);
+    ~Windows();
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+
+    // Registers the window class; false, with the reason in `error`, when Windows refuses.
+    bool registerClass(std::string& error);
+
+    WindowHandle create(const WindowOptions& options);
+    void destroy(WindowHandle window);
+    void show(WindowHandle window);
+    void hide(WindowHandle window);
+    void move(WindowHandle window, Point topLeft);
+    void resize(WindowHandle window, Size size);
+    Point position(WindowHandle window);
+    void activate(WindowHandle window);
+    void placeBelow(WindowHandle overlay, WindowHandle above);
+    void present(WindowHandle window, const Bitmap& content, const Rect& dirty);
+    void setCursor(WindowHandle window, CursorShape shape);
+    void beginCaptionDrag(WindowHandle window, Point screenPoint);
+
+    // The window's HWND; null for a handle that names no window.
+    HWND hwnd(WindowHandle window) const;
+
+  private:
+    struct Window {
+        Windows* owner;
+        WindowHandle handle;
+        HWND hwnd = nullptr;
+        CursorShape cursor = CursorShape::Arrow;
+        bool trackingLeave = false;  // a WM_MOUSELEAVE is asked for
+    };
+
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
+    void pointerEvent(Window& window, EventType type, MouseButton button, WPARAM wParam,
+                      LPARAM lParam);
+    bool keyEvent(Window& window, WPARAM virtualKey);
+    void push(Window& window, EventType type);
+    Window* find(WindowHandle window) const;
+
+    EventQueue* queue_;
+    HINSTANCE instance_;
+    ATOM class_ = 0;
+    std::map<WindowHandle, std::unique_ptr<Window>> windows_;
+    WindowHandle nextHandle_ = 1;
+};
+
+}  // namespace huevista::win32
