@@ -47,12 +47,17 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# A failing case leaves a picture of the screen at that moment in the working folder
+# (the build's tests/e2e when CTest runs it).
 fail() {
     echo "FAIL: $*" >&2
+    local picture
+    picture="$PWD/$(basename "$0" .sh)-failure.png"
+    "$E2E_TOOLS/root_png" "$picture" 2>/dev/null && echo "the screen: $picture" >&2
     exit 1
 }
 
-step() { echo "-- $*"; }
+step() { echo "-- [${SECONDS}s] $*"; }
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
@@ -197,6 +202,13 @@ click_at() {
     xdotool mousemove $((x + $2)) $((y + $3)) click 1
 }
 
+# move_to WINDOW X Y: moves the pointer to client (X, Y) of WINDOW.
+move_to() {
+    local x y rest
+    read -r x y rest < <(geometry "$1") || fail "window $1 is gone"
+    xdotool mousemove $((x + $2)) $((y + $3))
+}
+
 # click_control NAME: a left click in the middle of one of the panel's controls.
 click_control() {
     local left top width height
@@ -245,3 +257,34 @@ show_colours() {
 
 # The swatch shows the sampled colour; its middle is a quick way to see a sample land.
 swatch_is() { panel_pixel_is 100 207 "$1"; }
+
+# pick_at X Y: starts a pick with the pick button, samples the screen at (X, Y) and ends
+# the pick there; waits until the swatch shows EXPECTED (RRGGBB) and the overlay is gone.
+pick_at() {
+    local x=$1 y=$2 expected=$3
+    click_control btnPickColor
+    wait_for_pick_panel
+    xdotool mousemove "$x" "$y"
+    expect 5 "the swatch shows $(window_pixel "$PANEL" 100 207 || true), expected $expected" \
+        swatch_is "$expected"
+    xdotool click 1
+    expect 5 "the overlay did not go away" overlay_gone
+}
+
+# A pick shows the panel at the lower right, over the overlay.
+wait_for_pick_panel() {
+    poll 5 has_geometry "$PANEL" "$PICK_X $PICK_Y $PANEL_WIDTH $PANEL_HEIGHT IsViewable" ||
+        fail "during a pick the panel is at '$(geometry "$PANEL")'"
+    expect 5 "the overlay did not cover the screen" overlay_shown
+}
+
+# The overlay: the program's override-redirect window that covers the whole screen.
+find_overlay() {
+    xwininfo -root -children | awk -v size="${SCREEN_WIDTH}x$SCREEN_HEIGHT+0+0" '
+        $1 ~ /^0x/ && index($0, " " size " ") { print $1 }' | while read -r window; do
+        xwininfo -id "$window" | grep -q 'Override Redirect State: yes' &&
+            is_viewable "$window" && echo "$window"
+    done | grep .
+}
+overlay_shown() { find_overlay >/dev/null; }
+overlay_gone() { ! find_overlay >/dev/null; }

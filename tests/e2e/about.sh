@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The About window opens from the '?' glyph centred on the screen, closes with Esc, and
+# opens again where it was dragged to by its strip.
+source "$(dirname "$0")/lib.sh"
+
+readonly ABOUT_WIDTH=347 ABOUT_HEIGHT=201
+readonly CENTRED_X=$(((SCREEN_WIDTH - ABOUT_WIDTH) / 2)) CENTRED_Y=$(((SCREEN_HEIGHT - ABOUT_HEIGHT) / 2))
+find_about() { windows_named "$ABOUT_TITLE" | head -n1 | grep .; }
+
+# open_about X Y: opens it with the glyph and expects it at (X, Y), painted.
+open_about() {
+    click_control btnHelp
+    ABOUT=$(wait_for_window 5 find_about) || fail "no About window"
+    poll 5 has_geometry "$ABOUT" "$1 $2 $ABOUT_WIDTH $ABOUT_HEIGHT IsViewable" ||
+        fail "the About window is at '$(geometry "$ABOUT")', expected at ($1, $2)"
+    expect 5 "the About window's strip is not painted" window_pixel_is "$ABOUT" 10 150 "$STRIP_PURPLE"
+}
+
+close_with_escape() {
+    expect 5 "the About window does not have the focus" \
+        sh -c "[ \"\$(xdotool getwindowfocus)\" = $ABOUT ]"
+    xdotool key Escape
+    expect 5 "Esc did not close the About window" is_unmapped "$ABOUT"
+}
+
+start_huevista
+step "the glyph opens it centred; Esc closes it"
+open_about "$CENTRED_X" "$CENTRED_Y"
+close_with_escape
+
+step "reopened, it is where it was; dragged by its strip, it moves"
+open_about "$CENTRED_X" "$CENTRED_Y"
+drag "$ABOUT" 10 150 -200 -120
+moved_x=$((CENTRED_X - 200)) moved_y=$((CENTRED_Y - 120))
+poll 5 has_geometry "$ABOUT" "$moved_x $moved_y $ABOUT_WIDTH $ABOUT_HEIGHT IsViewable" ||
+    fail "after the drag the About window is at '$(geometry "$ABOUT")'"
+close_with_escape
+
+step "it opens again where it was dragged to"
+open_about "$moved_x" "$moved_y"
+close_with_escape
+is_viewable "$PANEL" || fail "the panel went away with the About window"
