@@ -192,7 +192,7 @@ void Windows::destroy(WindowHandle handle) {
 void Windows::show(WindowHandle handle) {
     Record* record = find(handle);
     if (!record) return;
-    if (managed(*record) && record->hiddenOnce) {
+    if (managed(*record) && record->hiddenOnce && !record->shown) {
         waitUntilWithdrawn(*record);
         // Some window managers forget the state and position of a withdrawn window;
         // while withdrawn, both properties are ours to set again.
@@ -401,7 +401,12 @@ bool Windows::handleDrag(const XEvent& event) {
     if (!drag_) return false;
     if (event.type == MotionNotify && event.xmotion.window == drag_->window) {
         Record* record = find(static_cast<WindowHandle>(drag_->window));
-        if (!record) return false;
+        constexpr unsigned int kButtons = Button1Mask | Button2Mask | Button3Mask;
+        // The release went elsewhere (a grab of another client): the drag is over.
+        if (!record || !(event.xmotion.state & kButtons)) {
+            drag_.reset();
+            return false;
+        }
         record->position = {event.xmotion.x_root - drag_->offset.x,
                             event.xmotion.y_root - drag_->offset.y};
         XMoveWindow(display_, record->id, record->position.x, record->position.y);
