@@ -14,7 +14,7 @@ inline constexpr const char* kApplicationTitle = "Norvale Huevista";
 // main window (whose creation starts the tray icon and runs FormCreate), the overlay and
 // the About window, both hidden.
 class HuevistaApp {
-public:
+  public:
     explicit HuevistaApp(Platform& platform);
 
     // Shows the main window when the tray component said so, and runs the message loop

@@ -9,7 +9,9 @@
 namespace {
 
 // A fixed walk through the colour cube so that branches are not all predicted.
-std::uint32_t NextColor(std::uint32_t color) { return (color * 2654435761u + 12345u) & 0xFFFFFF; }
+std::uint32_t NextColor(std::uint32_t color) {
+    return (color * 2654435761u + 12345u) & 0xFFFFFF;
+}
 
 void BM_FormatColorNotations(benchmark::State& state) {
     std::uint32_t color = 0x563412;

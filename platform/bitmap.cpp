@@ -8,7 +8,7 @@ namespace huevista {
 namespace {
 
 class HeapStorage final : public PixelStorage {
-public:
+  public:
     HeapStorage(int w, int h, Pixel fill)
         : memory_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {
         pixels = memory_.data();
@@ -17,7 +17,7 @@ public:
         stride = w;
     }
 
-private:
+  private:
     std::vector<Pixel> memory_;
 };
 
@@ -34,7 +34,8 @@ void Bitmap::resize(int width, int height) {
 }
 
 void Bitmap::fill(Pixel value) {
-    for (int y = 0; y < height(); ++y) std::fill_n(row(y), width(), value);
+    for (int y = 0; y < height(); ++y)
+        std::fill_n(row(y), width(), value);
 }
 
 void Bitmap::copyFrom(const Bitmap& source, Point at) {

@@ -15,7 +15,7 @@ using Pixel = std::uint32_t;
 // storage it shares with its display server (a shared-memory segment, a DIB section) so
 // that capturing into a Bitmap or presenting one needs no extra copy.
 class PixelStorage {
-public:
+  public:
     virtual ~PixelStorage() = default;
     Pixel* pixels = nullptr;
     int width = 0;
@@ -26,7 +26,7 @@ public:
 // A 32-bit image that controls draw on, windows present and screen captures fill.
 // Movable, not copyable: a full-screen Bitmap is copied only when `clone` says so.
 class Bitmap {
-public:
+  public:
     Bitmap() = default;
     Bitmap(int width, int height, Pixel fill = 0);
     explicit Bitmap(std::unique_ptr<PixelStorage> storage);
@@ -60,7 +60,7 @@ public:
     PixelStorage* storage() { return storage_.get(); }
     const PixelStorage* storage() const { return storage_.get(); }
 
-private:
+  private:
     std::unique_ptr<PixelStorage> storage_;
 };
 

@@ -89,7 +89,7 @@ struct HotKey {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Windows. Positions and sizes are of the client area, in screen pixels.
@@ -118,8 +118,8 @@ public:
     virtual bool pollEvent(Event& event) = 0;
 
     // Screen.
-    virtual Size desktopSize() = 0;     // the primary screen
-    virtual Rect virtualScreen() = 0;   // all monitors together
+    virtual Size desktopSize() = 0;    // the primary screen
+    virtual Rect virtualScreen() = 0;  // all monitors together
     virtual int dpi() = 0;
     // A bitmap in memory the backend can capture into and present without copying.
     virtual Bitmap createBitmap(Size size) = 0;

@@ -36,7 +36,7 @@ enum class TextDirection {
 // Fonts and text. One engine serves every window of a backend; the engines differ by
 // system (FreeType with fontconfig, or GDI), not by backend.
 class TextEngine {
-public:
+  public:
     virtual ~TextEngine() = default;
 
     // Finds the installed face that best stands in for `spec`; never fails once any

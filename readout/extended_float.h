@@ -10,7 +10,7 @@ namespace huevista {
 // conversion from double, +, -, / and rounding back to double. Values are finite and
 // normal; there are no infinities, NaNs or subnormals.
 class ExtendedFloat {
-public:
+  public:
     ExtendedFloat() = default;
     ExtendedFloat(double value);  // exact; implicit so that literals mix in
 
@@ -21,7 +21,7 @@ public:
     friend ExtendedFloat operator-(const ExtendedFloat& a, const ExtendedFloat& b);
     friend ExtendedFloat operator/(const ExtendedFloat& a, const ExtendedFloat& b);
 
-private:
+  private:
     struct Unrounded;
     static ExtendedFloat Round(Unrounded value);
     static ExtendedFloat AddMagnitudes(const ExtendedFloat& a, const ExtendedFloat& b);

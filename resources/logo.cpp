@@ -31,9 +31,9 @@ namespace art {
 // The logo is kept as PNG inside the program and decoded by stb_image, compiled in.
 Bitmap Logo() {
     int width = 0, height = 0, channels = 0;
-    unsigned char* rgb = stbi_load_from_memory(embedded::kLogoPng,
-                                               static_cast<int>(embedded::kLogoPngSize),
-                                               &width, &height, &channels, 3);
+    unsigned char* rgb =
+        stbi_load_from_memory(embedded::kLogoPng, static_cast<int>(embedded::kLogoPngSize), &width,
+                              &height, &channels, 3);
     if (rgb == nullptr) return {};
     Bitmap logo(width, height);
     for (int y = 0; y < height; ++y) {

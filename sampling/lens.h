@@ -16,9 +16,9 @@ inline constexpr int kCrosshairLength = 64;
 // source square is centred on the point at odd widths and half a pixel up and left of
 // it at even ones.
 struct LensGeometry {
-    Rect source;       // screen pixels copied: (W >> s) x (H >> s), around the point
-    Rect destination;  // the whole lens
-    Rect clipEllipse;  // the picture is clipped to the ellipse in this half-open box
+    Rect source;                 // screen pixels copied: (W >> s) x (H >> s), around the point
+    Rect destination;            // the whole lens
+    Rect clipEllipse;            // the picture is clipped to the ellipse in this half-open box
     Point crossFromX, crossToX;  // the horizontal crosshair; its end point is not drawn
     Point crossFromY, crossToY;  // the vertical crosshair
 

@@ -40,7 +40,8 @@ void PickerPanel::ShowSample(int X, int Y, SampleColor color) {
     controls_.swatch->setBrushColor(color & 0xFFFFFF);
 
     const std::array<std::string, 6> notations = FormatColorNotations(color);
-    for (std::size_t i = 0; i < notations.size(); ++i) controls_.readouts[i]->setText(notations[i]);
+    for (std::size_t i = 0; i < notations.size(); ++i)
+        controls_.readouts[i]->setText(notations[i]);
 
     const HSL hsl = RGBToHSL(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
     controls_.readouts[6]->setText(std::to_string(hsl.H));
@@ -48,9 +49,13 @@ void PickerPanel::ShowSample(int X, int Y, SampleColor color) {
     controls_.readouts[8]->setText(std::to_string(hsl.L));
 }
 
-void PickerPanel::EnablePickButton() { controls_.pickButton->setEnabled(true); }
+void PickerPanel::EnablePickButton() {
+    controls_.pickButton->setEnabled(true);
+}
 
-void PickerPanel::DisablePickButton() { controls_.pickButton->setEnabled(false); }
+void PickerPanel::DisablePickButton() {
+    controls_.pickButton->setEnabled(false);
+}
 
 void PickerPanel::PaintLensFace() {
     huevista::PaintLensFace(controls_.lens->picture());

@@ -19,7 +19,7 @@ class TfrmDesktop;
 // each sample in the lens, the swatch and the nine fields, and owns the magnification.
 // The window that derives from it lays out the controls and hands them over.
 class PickerPanel : public Form {
-public:
+  public:
     static constexpr int kScreenMargin = 60;  // from the screen's right and bottom edges
     static constexpr int kSettleMilliseconds = 50;
 
@@ -39,7 +39,7 @@ public:
     bool FPicking = false;
     std::uint8_t FZoomShift = 1;
 
-protected:
+  protected:
     // The controls a pick fills, in the order the readouts are written: R, G, B,
     // Delphi, C++, HTML, H, S, L.
     struct PickControls {
@@ -52,7 +52,7 @@ protected:
     // Brings the window back into view and to the front.
     virtual void ShowFromTray() = 0;
 
-private:
+  private:
     PickControls controls_{};
     TfrmDesktop* desktop_ = nullptr;
 };

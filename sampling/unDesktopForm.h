@@ -11,7 +11,7 @@ class PickerPanel;
 // The overlay of a pick: a borderless window over the whole screen showing the frozen
 // snapshot. Every pointer position on it is a sample; a click ends the pick.
 class TfrmDesktop : public Form {
-public:
+  public:
     TfrmDesktop(Application& application, PickerPanel& panel);
 
     // The snapshot: the screen as it was when the pick began. The capture lands here
@@ -25,11 +25,11 @@ public:
 
     Image imgDesktop;
 
-protected:
+  protected:
     void paintArea(const Rect&) override {}  // the snapshot fills the window
     const Bitmap& content() const override { return imgDesktop.picture(); }
 
-private:
+  private:
     PickerPanel* panel_;
 };
 

@@ -20,7 +20,9 @@ Application::Application(Platform& platform, std::string title)
 
 Application::~Application() = default;
 
-void Application::addForm(Form& form) { forms_.push_back(&form); }
+void Application::addForm(Form& form) {
+    forms_.push_back(&form);
+}
 
 void Application::removeForm(Form& form) {
     std::erase(forms_, &form);
@@ -85,7 +87,8 @@ void Application::dispatch(const Event& event) {
             if (target != nullptr) target->handleEvent(event);
             return;
         }
-        default: break;
+        default:
+            break;
     }
     Form* target = findForm(event.window);
     if (target == nullptr) return;
@@ -100,7 +103,8 @@ void Application::dispatch(const Event& event) {
 }
 
 void Application::updateForms() {
-    for (Form* form : forms_) form->update();
+    for (Form* form : forms_)
+        form->update();
 }
 
 }  // namespace huevista

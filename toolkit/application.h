@@ -14,7 +14,7 @@ class TrayIcon;
 // The program's forms and its message loop. The first form created is the main form:
 // closing it ends the loop.
 class Application {
-public:
+  public:
     explicit Application(Platform& platform, std::string title = {});
     ~Application();
     Application(const Application&) = delete;
@@ -46,7 +46,7 @@ public:
     // Paints and presents every form with something invalid.
     void updateForms();
 
-private:
+  private:
     friend class Form;
     void addForm(Form& form);
     void removeForm(Form& form);

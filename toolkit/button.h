@@ -16,7 +16,7 @@ Color ComplementColor(Color color);
 // A push button with a flat face, a frame in its highlight colour while it has the
 // focus and one in its hot-track colour while the pointer is over it.
 class Button : public Control {
-public:
+  public:
     Button(Form& form, std::string name, const Rect& bounds, std::string caption);
 
     const std::string& caption() const { return caption_; }
@@ -43,12 +43,12 @@ public:
     bool keyDown(const Event& event) override;
     void paint(Canvas& canvas) override;
 
-protected:
+  protected:
     // The face, frames and pressed state; a derived button draws its content over it.
     void paintFace(Canvas& canvas) const;
     virtual void paintContent(Canvas& canvas);
 
-private:
+  private:
     std::string caption_;
     Caption access_;
     Color color_ = colors::kButtonFace;

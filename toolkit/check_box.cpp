@@ -42,8 +42,9 @@ void CheckBox::paint(Canvas& canvas) {
     const Rect box = Rect::FromSize({0, (height() - kBoxSize) / 2}, {kBoxSize, kBoxSize});
     canvas.fillRect(box, colors::kWindow);
     const bool hot = hovered() && enabled();
-    const Color hotColor =
-        hotTrackStyle_ == HotTrackStyle::Complement ? ComplementColor(hotTrackColor_) : hotTrackColor_;
+    const Color hotColor = hotTrackStyle_ == HotTrackStyle::Complement
+                               ? ComplementColor(hotTrackColor_)
+                               : hotTrackColor_;
     canvas.frameRect(box, hot ? hotColor : frameColor_);
     if (hot) canvas.frameRect(box.inflated(-1, -1), hotColor);
     if (checked_) {

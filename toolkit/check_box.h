@@ -9,7 +9,7 @@ namespace huevista {
 
 // A box that a click checks or clears, with its caption beside it.
 class CheckBox : public Control {
-public:
+  public:
     CheckBox(Form& form, std::string name, const Rect& bounds, std::string caption);
 
     const std::string& caption() const { return caption_; }
@@ -33,7 +33,7 @@ public:
     bool keyDown(const Event& event) override;
     void paint(Canvas& canvas) override;
 
-private:
+  private:
     std::string caption_;
     bool checked_ = false;
     Color frameColor_ = colors::kButtonShadow;

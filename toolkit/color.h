@@ -12,13 +12,23 @@ using Color = std::uint32_t;
 constexpr Color MakeColor(unsigned red, unsigned green, unsigned blue) {
     return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16);
 }
-constexpr unsigned RedOf(Color c) { return c & 0xFF; }
-constexpr unsigned GreenOf(Color c) { return (c >> 8) & 0xFF; }
-constexpr unsigned BlueOf(Color c) { return (c >> 16) & 0xFF; }
+constexpr unsigned RedOf(Color c) {
+    return c & 0xFF;
+}
+constexpr unsigned GreenOf(Color c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr unsigned BlueOf(Color c) {
+    return (c >> 16) & 0xFF;
+}
 
 // Bitmaps hold 0x00RRGGBB: the same channels with red and blue swapped.
-constexpr Pixel ToPixel(Color c) { return (RedOf(c) << 16) | (c & 0xFF00) | BlueOf(c); }
-constexpr Color ToColor(Pixel p) { return MakeColor((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
+constexpr Pixel ToPixel(Color c) {
+    return (RedOf(c) << 16) | (c & 0xFF00) | BlueOf(c);
+}
+constexpr Color ToColor(Pixel p) {
+    return MakeColor((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
 
 // The system colours our controls use, as a classic Windows desktop has them.
 namespace colors {

@@ -11,7 +11,9 @@ Control::Control(Form& form, std::string name, const Rect& bounds)
     form_->addControl(*this);
 }
 
-Control::~Control() { form_->removeControl(*this); }
+Control::~Control() {
+    form_->removeControl(*this);
+}
 
 void Control::setBounds(const Rect& bounds) {
     invalidate();
@@ -33,7 +35,9 @@ void Control::setEnabled(bool enabled) {
     invalidate();
 }
 
-const FontSpec& Control::font() const { return font_ ? *font_ : form_->font(); }
+const FontSpec& Control::font() const {
+    return font_ ? *font_ : form_->font();
+}
 
 void Control::setFont(const FontSpec& font) {
     font_ = font;
@@ -46,7 +50,9 @@ FontHandle Control::fontHandle() const {
     return fontHandle_;
 }
 
-bool Control::focused() const { return form_->focusedControl() == this; }
+bool Control::focused() const {
+    return form_->focusedControl() == this;
+}
 
 void Control::click() {
     if (onClick) onClick(*this);
@@ -72,8 +78,8 @@ Caption ParseCaption(std::string_view caption) {
             ++i;
             if (caption[i] != '&' && result.accessKey == 0) {
                 result.accessIndex = result.text.size();
-                result.accessKey = static_cast<char32_t>(
-                    std::tolower(static_cast<unsigned char>(caption[i])));
+                result.accessKey =
+                    static_cast<char32_t>(std::tolower(static_cast<unsigned char>(caption[i])));
             }
         }
         result.text += caption[i];

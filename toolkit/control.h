@@ -15,7 +15,7 @@ class Form;
 // One element of a form's layout. Controls are members of their form, constructed with
 // it and registered with it in layout order: later controls lie on top of earlier ones.
 class Control {
-public:
+  public:
     Control(Form& form, std::string name, const Rect& bounds);
     virtual ~Control();
     Control(const Control&) = delete;
@@ -71,7 +71,7 @@ public:
 
     void invalidate();
 
-private:
+  private:
     friend class Form;
     void setHovered(bool hovered);
 

@@ -9,7 +9,7 @@ namespace huevista {
 // A single-line, read-only text field with a flat frame. A click gives it the focus
 // even without a tab stop; its text can be selected and copied.
 class Edit : public Control {
-public:
+  public:
     static constexpr Color kSelectionColor = MakeColor(0, 120, 215);
 
     Edit(Form& form, std::string name, const Rect& bounds);
@@ -37,7 +37,7 @@ public:
     bool keyDown(const Event& event) override;
     void paint(Canvas& canvas) override;
 
-private:
+  private:
     std::string text_;
     bool selected_ = false;  // a read-only readout is selected whole or not at all
     Color frameColor_ = colors::kButtonShadow;

@@ -25,11 +25,17 @@ Form::~Form() {
     platform().destroyWindow(handle_);
 }
 
-Platform& Form::platform() const { return application_->platform(); }
+Platform& Form::platform() const {
+    return application_->platform();
+}
 
-Point Form::position() const { return platform().windowPosition(handle_); }
+Point Form::position() const {
+    return platform().windowPosition(handle_);
+}
 
-void Form::moveTo(Point topLeft) { platform().moveWindow(handle_, topLeft); }
+void Form::moveTo(Point topLeft) {
+    platform().moveWindow(handle_, topLeft);
+}
 
 void Form::setClientSize(Size size) {
     if (size == settings_.clientSize) return;
@@ -61,7 +67,9 @@ void Form::hide() {
     platform().hideWindow(handle_);
 }
 
-void Form::showModal() { application_->runModal(*this); }
+void Form::showModal() {
+    application_->runModal(*this);
+}
 
 void Form::close() {
     hide();
@@ -80,18 +88,23 @@ Control* Form::controlAt(Point client) const {
     return nullptr;
 }
 
-void Form::addControl(Control& control) { controls_.push_back(&control); }
+void Form::addControl(Control& control) {
+    controls_.push_back(&control);
+}
 
 void Form::removeControl(Control& control) {
     std::erase(controls_, &control);
     std::erase(tabOrder_, &control);
-    for (Control** slot : {&focused_, &hoveredControl_, &captured_, &defaultButton_, &cancelButton_})
+    for (Control** slot :
+         {&focused_, &hoveredControl_, &captured_, &defaultButton_, &cancelButton_})
         if (*slot == &control) *slot = nullptr;
 }
 
 // Painting
 
-void Form::invalidate(const Rect& area) { dirty_ = dirty_.united(area.intersected(clientRect())); }
+void Form::invalidate(const Rect& area) {
+    dirty_ = dirty_.united(area.intersected(clientRect()));
+}
 
 void Form::update() {
     if (dirty_.empty() || !visible_) return;
@@ -150,8 +163,7 @@ void Form::focusNext(int direction) {
 
 Control* Form::accessKeyControl(char32_t key) const {
     for (Control* control : controls_)
-        if (control->accessKey() == key && control->visible() && control->enabled())
-            return control;
+        if (control->accessKey() == key && control->visible() && control->enabled()) return control;
     return nullptr;
 }
 
@@ -159,21 +171,34 @@ Control* Form::accessKeyControl(char32_t key) const {
 
 void Form::handleEvent(const Event& event) {
     switch (event.type) {
-        case EventType::MouseMove: mouseMoved(event); break;
-        case EventType::MouseDown: mousePressed(event); break;
-        case EventType::MouseUp: mouseReleased(event); break;
+        case EventType::MouseMove:
+            mouseMoved(event);
+            break;
+        case EventType::MouseDown:
+            mousePressed(event);
+            break;
+        case EventType::MouseUp:
+            mouseReleased(event);
+            break;
         case EventType::MouseLeave:
             if (captured_ == nullptr) setHoveredControl(nullptr);
             break;
-        case EventType::KeyDown: keyPressed(event); break;
+        case EventType::KeyDown:
+            keyPressed(event);
+            break;
         case EventType::FocusIn:
         case EventType::FocusOut:
             active_ = event.type == EventType::FocusIn;
             if (focused_ != nullptr) focused_->focusChanged();
             break;
-        case EventType::Expose: platform().present(handle_, content(), clientRect()); break;
-        case EventType::CloseRequested: close(); break;
-        default: break;
+        case EventType::Expose:
+            platform().present(handle_, content(), clientRect());
+            break;
+        case EventType::CloseRequested:
+            close();
+            break;
+        default:
+            break;
     }
 }
 
@@ -250,13 +275,20 @@ void Form::keyPressed(const Event& event) {
         if (button != nullptr && button->visible() && button->enabled()) button->click();
     };
     switch (event.key) {
-        case Key::Tab: focusNext((event.modifiers & kShift) != 0 ? -1 : +1); break;
-        case Key::Enter: press(defaultButton_); break;
-        case Key::Escape: press(cancelButton_); break;
+        case Key::Tab:
+            focusNext((event.modifiers & kShift) != 0 ? -1 : +1);
+            break;
+        case Key::Enter:
+            press(defaultButton_);
+            break;
+        case Key::Escape:
+            press(cancelButton_);
+            break;
         case Key::Character:
             if ((event.modifiers & kControl) == 0) press(accessKeyControl(event.character));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

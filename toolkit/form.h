@@ -29,7 +29,7 @@ struct FormSettings {
 // A borderless top-level window and the controls laid out on it. The form paints its
 // controls onto its surface bitmap and presents what changed after every event.
 class Form {
-public:
+  public:
     Form(Application& application, std::string name, const FormSettings& settings);
     virtual ~Form();
     Form(const Form&) = delete;
@@ -93,7 +93,7 @@ public:
     // the form's own surface. A form returns Caption to be dragged from there.
     virtual HitTest hitTest(Point screenPoint);
 
-protected:
+  protected:
     // With key preview on, the form sees each key first; true when it used it.
     virtual bool formKeyDown(const Event&) { return false; }
     // Paints `area` of the window: the background and every control over it.
@@ -102,7 +102,7 @@ protected:
     // itself, so that a full-screen picture is never copied.
     virtual const Bitmap& content() const { return surface_; }
 
-private:
+  private:
     friend class Control;
     void addControl(Control& control);
     void removeControl(Control& control);

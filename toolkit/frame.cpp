@@ -13,7 +13,9 @@ constexpr Color kLightenedShadow =
 }  // namespace
 
 Frame::Frame(Form& form, std::string name, const Rect& bounds, Color bandColor)
-    : Control(form, std::move(name), bounds), outerColor_(kLightenedShadow), bandColor_(bandColor) {}
+    : Control(form, std::move(name), bounds),
+      outerColor_(kLightenedShadow),
+      bandColor_(bandColor) {}
 
 void Frame::paint(Canvas& canvas) {
     canvas.frameRect({0, 0, width(), height()}, outerColor_);

@@ -6,7 +6,7 @@ namespace huevista {
 
 // A flat frame two pixels deep: a light outer line and a coloured band inside it.
 class Frame : public Control {
-public:
+  public:
     Frame(Form& form, std::string name, const Rect& bounds, Color bandColor);
 
     Color outerColor() const { return outerColor_; }
@@ -14,7 +14,7 @@ public:
 
     void paint(Canvas& canvas) override;
 
-private:
+  private:
     Color outerColor_;
     Color bandColor_;
 };

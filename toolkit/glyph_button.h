@@ -13,16 +13,16 @@ struct Glyph {
 // A button that shows a picture instead of a caption: the normal picture, or the
 // disabled one while the button is disabled.
 class GlyphButton : public Button {
-public:
+  public:
     GlyphButton(Form& form, std::string name, const Rect& bounds);
 
     void setGlyphs(Glyph normal, Glyph disabled);
     const Glyph& glyph() const { return enabled() ? normal_ : disabled_; }
 
-protected:
+  protected:
     void paintContent(Canvas& canvas) override;
 
-private:
+  private:
     Glyph normal_;
     Glyph disabled_;
 };

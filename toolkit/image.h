@@ -8,7 +8,7 @@ namespace huevista {
 // surface, as large as the control, that code may draw on; with stretching a picture of
 // any size is scaled to fill the control.
 class Image : public Control {
-public:
+  public:
     Image(Form& form, std::string name, const Rect& bounds);
 
     Bitmap& picture() { return picture_; }
@@ -19,7 +19,7 @@ public:
 
     void paint(Canvas& canvas) override;
 
-private:
+  private:
     Bitmap picture_;
     Bitmap scaled_;  // the stretched picture, made when picture or stretch change
     bool stretch_ = false;

@@ -8,7 +8,7 @@ namespace huevista {
 
 // A line of text drawn on the form's surface, from the control's top-left corner.
 class Label : public Control {
-public:
+  public:
     Label(Form& form, std::string name, const Rect& bounds, std::string caption);
 
     const std::string& caption() const { return caption_; }
@@ -18,7 +18,7 @@ public:
 
     void paint(Canvas& canvas) override;
 
-private:
+  private:
     std::string caption_;
     Color textColor_ = colors::kWindowText;
 };

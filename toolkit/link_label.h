@@ -9,7 +9,7 @@ namespace huevista {
 // A label that opens a web or mail link when clicked, with a hand over it. It takes its
 // visited colour once the desktop has accepted the link, and keeps it.
 class LinkLabel : public Label {
-public:
+  public:
     static constexpr Color kVisitedColor = MakeColor(128, 0, 128);
 
     LinkLabel(Form& form, std::string name, const Rect& bounds, std::string caption,
@@ -25,7 +25,7 @@ public:
     CursorShape cursor() const override { return CursorShape::Hand; }
     void click() override;
 
-private:
+  private:
     std::string url_;
     Color unvisitedColor_ = colors::kWindowText;
     bool visited_ = false;

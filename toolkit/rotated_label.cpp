@@ -13,7 +13,9 @@ constexpr int kBottomMargin = 4;
 
 RotatedLabel::RotatedLabel(Form& form, std::string name, const Rect& bounds, std::string caption,
                            Color background)
-    : Control(form, std::move(name), bounds), caption_(std::move(caption)), background_(background) {}
+    : Control(form, std::move(name), bounds),
+      caption_(std::move(caption)),
+      background_(background) {}
 
 // The text's box is as wide as a line is high and as tall as the text is long; it is
 // centred across the strip and stands on its bottom margin.

@@ -9,7 +9,7 @@ namespace huevista {
 // A label turned 90 degrees so that it reads upwards, on a background of its own, with
 // its text shadowed. The first character sits at the bottom.
 class RotatedLabel : public Control {
-public:
+  public:
     RotatedLabel(Form& form, std::string name, const Rect& bounds, std::string caption,
                  Color background);
 
@@ -23,7 +23,7 @@ public:
 
     void paint(Canvas& canvas) override;
 
-private:
+  private:
     std::string caption_;
     Color background_;
     Color textColor_ = colors::kWhite;

@@ -6,7 +6,7 @@ namespace huevista {
 
 // A filled rectangle with a one-pixel outline.
 class Shape : public Control {
-public:
+  public:
     Shape(Form& form, std::string name, const Rect& bounds, Color penColor, Color brushColor);
 
     Color penColor() const { return penColor_; }
@@ -15,7 +15,7 @@ public:
 
     void paint(Canvas& canvas) override;
 
-private:
+  private:
     Color penColor_;
     Color brushColor_;
 };

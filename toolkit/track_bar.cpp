@@ -20,7 +20,9 @@ constexpr int kTrackTop = 7;
 }  // namespace
 
 TrackBar::TrackBar(Form& form, std::string name, const Rect& bounds, int minimum, int maximum)
-    : Control(form, std::move(name), bounds), minimum_(minimum), maximum_(maximum),
+    : Control(form, std::move(name), bounds),
+      minimum_(minimum),
+      maximum_(maximum),
       position_(minimum) {
     setTabStop(true);
 }
@@ -67,24 +69,40 @@ void TrackBar::mouseMove(Point at) {
     if (dragging_) setPosition(positionAt(at.x));
 }
 
-void TrackBar::mouseUp(Point, MouseButton) { dragging_ = false; }
+void TrackBar::mouseUp(Point, MouseButton) {
+    dragging_ = false;
+}
 
 bool TrackBar::keyDown(const Event& event) {
     switch (event.key) {
         case Key::Left:
-        case Key::Down: setPosition(position_ - 1); return true;
+        case Key::Down:
+            setPosition(position_ - 1);
+            return true;
         case Key::Right:
-        case Key::Up: setPosition(position_ + 1); return true;
-        case Key::Home: setPosition(minimum_); return true;
-        case Key::End: setPosition(maximum_); return true;
-        case Key::PageUp: setPosition(position_ - 1); return true;
-        case Key::PageDown: setPosition(position_ + 1); return true;
-        default: return false;
+        case Key::Up:
+            setPosition(position_ + 1);
+            return true;
+        case Key::Home:
+            setPosition(minimum_);
+            return true;
+        case Key::End:
+            setPosition(maximum_);
+            return true;
+        case Key::PageUp:
+            setPosition(position_ - 1);
+            return true;
+        case Key::PageDown:
+            setPosition(position_ + 1);
+            return true;
+        default:
+            return false;
     }
 }
 
 void TrackBar::paint(Canvas& canvas) {
-    const Rect track{trackOffset_ - 2, kTrackTop, width() - trackOffset_ + 2, kTrackTop + trackWidth_};
+    const Rect track{trackOffset_ - 2, kTrackTop, width() - trackOffset_ + 2,
+                     kTrackTop + trackWidth_};
     canvas.fillRect(track, kTrackColor);
     canvas.frameRect(track, kTrackEdge);
     const int tickTop = kThumbTop + kThumbBody + kThumbHalfWidth + 2;

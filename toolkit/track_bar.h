@@ -9,7 +9,7 @@ namespace huevista {
 // A horizontal slider over a range of whole positions, with a tick mark per position and
 // a thumb that points down at the ticks.
 class TrackBar : public Control {
-public:
+  public:
     TrackBar(Form& form, std::string name, const Rect& bounds, int minimum, int maximum);
 
     int minimum() const { return minimum_; }
@@ -33,7 +33,7 @@ public:
     bool keyDown(const Event& event) override;
     void paint(Canvas& canvas) override;
 
-private:
+  private:
     int positionAt(int x) const;
 
     int minimum_;

@@ -13,7 +13,7 @@ class Form;
 // The notification-area icon of an application: it stays from start-up to the end, can
 // take the main form's place while that is hidden, and brings it back on a click.
 class TrayIcon {
-public:
+  public:
     explicit TrayIcon(Application& application);
     ~TrayIcon();
     TrayIcon(const TrayIcon&) = delete;
@@ -22,8 +22,8 @@ public:
     std::string hint;
     Bitmap icon;
     bool iconVisible = true;
-    bool minimizeToTray = true;   // minimising the application hides it to the tray
-    int cycleInterval = 0;        // the icon does not animate
+    bool minimizeToTray = true;  // minimising the application hides it to the tray
+    int cycleInterval = 0;       // the icon does not animate
     std::function<void(TrayIcon& sender)> onClick;
     // Asked once at start-up whether the main form is to be shown.
     std::function<void(TrayIcon& sender, bool& showMainForm)> onStartup;
@@ -40,7 +40,7 @@ public:
     void handleClick();
     void handleMinimize();
 
-private:
+  private:
     Application* application_;
     bool docked_ = false;
 };

@@ -41,8 +41,7 @@ TfrmHelp::TfrmHelp(Application& application)
       RzLabel2(*this, "RzLabel2", At(104, 16, 161, 29), "Huevista"),
       RzLabel4(*this, "RzLabel4", At(40, 67, 290, 18), "Version 1.2"),
       RzLabel5(*this, "RzLabel5", At(40, 112, 193, 13), "Product and company information"),
-      RzURLLabel1(*this, "RzURLLabel1", At(56, 128, 165, 13), "www.norvale.example",
-                  kWebAddress),
+      RzURLLabel1(*this, "RzURLLabel1", At(56, 128, 165, 13), "www.norvale.example", kWebAddress),
       RzLabel6(*this, "RzLabel6", At(40, 146, 102, 13), "Technical Support"),
       RzURLLabel2(*this, "RzURLLabel2", At(56, 162, 191, 13), "support@norvale.example",
                   kSupportAddress),
@@ -98,8 +97,12 @@ HitTest TfrmHelp::WMNCHitTest(Point screenPoint) {
     return onStrip ? HitTest::Caption : result;
 }
 
-void TfrmHelp::btnCloseClick(Control&) { close(); }
+void TfrmHelp::btnCloseClick(Control&) {
+    close();
+}
 
-void TfrmHelp::btnClose2Click(Control&) { close(); }
+void TfrmHelp::btnClose2Click(Control&) {
+    close();
+}
 
 }  // namespace huevista

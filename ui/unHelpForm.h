@@ -16,7 +16,7 @@ namespace huevista {
 // The About window: the program's name, version and two links. Shown modally; dragged
 // by its purple strip; closed by either button, Esc or Enter.
 class TfrmHelp : public Form {
-public:
+  public:
     static constexpr const char* kWebAddress = "https://www.norvale.example/huevista";
     static constexpr const char* kSupportAddress = "mailto:support@norvale.example";
 
@@ -41,7 +41,7 @@ public:
     GlyphButton btnClose;
     Button btnClose2;
 
-private:
+  private:
     bool shownBefore_ = false;
 };
 

@@ -160,11 +160,17 @@ void TfrmMainForm::handleEvent(const Event& event) {
     PickerPanel::handleEvent(event);
 }
 
-void TfrmMainForm::btnPickColorClick(Control&) { StartPicking(); }
+void TfrmMainForm::btnPickColorClick(Control&) {
+    StartPicking();
+}
 
-void TfrmMainForm::btnCloseClick(Control&) { close(); }
+void TfrmMainForm::btnCloseClick(Control&) {
+    close();
+}
 
-void TfrmMainForm::btnMinimizeClick(Control&) { CoolTrayIcon.HideToTray(); }
+void TfrmMainForm::btnMinimizeClick(Control&) {
+    CoolTrayIcon.HideToTray();
+}
 
 void TfrmMainForm::btnHelpClick(Control&) {
     if (help_ != nullptr) help_->showModal();
@@ -196,10 +202,16 @@ void TfrmMainForm::UnregisterPickHotKey() {
     cbHotKey.setHint("");
 }
 
-void TfrmMainForm::CoolTrayIconClick(TrayIcon&) { ShowFromTray(); }
+void TfrmMainForm::CoolTrayIconClick(TrayIcon&) {
+    ShowFromTray();
+}
 
-void TfrmMainForm::CoolTrayIconStartup(TrayIcon&, bool& showMainWindow) { showMainWindow = true; }
+void TfrmMainForm::CoolTrayIconStartup(TrayIcon&, bool& showMainWindow) {
+    showMainWindow = true;
+}
 
-void TfrmMainForm::ShowFromTray() { CoolTrayIcon.ShowFromTray(); }
+void TfrmMainForm::ShowFromTray() {
+    CoolTrayIcon.ShowFromTray();
+}
 
 }  // namespace huevista

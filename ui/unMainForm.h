@@ -23,7 +23,7 @@ class TfrmHelp;
 // button, the magnification slider, the hot-key check box and, on the purple strip, the
 // close, minimise and About buttons. A press anywhere on its own surface drags it.
 class TfrmMainForm : public PickerPanel {
-public:
+  public:
     static constexpr HotKey kPickHotKey{kControl | kShift, U'P'};
     static constexpr const char* kHotKeyTakenHint =
         "Ctrl+Shift+P is in use by another program. Check the box to try again.";
@@ -70,7 +70,7 @@ public:
     GlyphButton btnHelp;
     TrayIcon CoolTrayIcon;
 
-private:
+  private:
     void styleControls();
     void connectHandlers();
     void setUpTrayIcon();

@@ -92,7 +92,9 @@ std::size_t NullPlatform::pendingEvents() const {
         std::count_if(queue_.begin(), queue_.end(), [](const Scripted& s) { return !s.settle; }));
 }
 
-void NullPlatform::moveMouse(Point to) { queuePointer(EventType::MouseMove, to, MouseButton::None); }
+void NullPlatform::moveMouse(Point to) {
+    queuePointer(EventType::MouseMove, to, MouseButton::None);
+}
 
 void NullPlatform::pressMouse(Point at, MouseButton button) {
     queuePointer(EventType::MouseDown, at, button);
@@ -135,9 +137,13 @@ void NullPlatform::requestClose(WindowHandle handle) {
 
 // Events
 
-bool NullPlatform::waitEvent(Event& event) { return deliverNext(event, true); }
+bool NullPlatform::waitEvent(Event& event) {
+    return deliverNext(event, true);
+}
 
-bool NullPlatform::pollEvent(Event& event) { return deliverNext(event, false); }
+bool NullPlatform::pollEvent(Event& event) {
+    return deliverNext(event, false);
+}
 
 bool NullPlatform::deliverNext(Event& event, bool passSettles) {
     while (!synthesized_.empty() || !queue_.empty()) {
@@ -189,7 +195,7 @@ bool NullPlatform::resolvePointer(Event& event) {
     const Rect bounds = state->bounds;
     event.window = target;
     event.position = {event.screenPosition.x - bounds.left, event.screenPosition.y - bounds.top};
-    if (!synthesized_.empty()) {  // leave and focus changes come before the event itself
+    if (!synthesized_.empty()) {     // leave and focus changes come before the event itself
         queue_.push_front({event});  // resolved now: delivered as it stands
         event = synthesized_.front();
         synthesized_.pop_front();
@@ -211,8 +217,9 @@ bool NullPlatform::followDrag(const Event& raw) {
     state->bounds = state->bounds.offset(dx, dy);
     dragLast_ = raw.screenPosition;
     if (raw.type == EventType::MouseUp) {
-        synthesized_.push_back(
-            {.type = EventType::Moved, .window = *dragWindow_, .position = state->bounds.topLeft()});
+        synthesized_.push_back({.type = EventType::Moved,
+                                .window = *dragWindow_,
+                                .position = state->bounds.topLeft()});
         dragWindow_.reset();
         pointerGrab_ = 0;
     }
@@ -347,7 +354,9 @@ bool NullPlatform::addTrayIcon(const Bitmap& icon, std::string_view hint) {
     return trayHostRunning_;
 }
 
-void NullPlatform::removeTrayIcon() { trayWanted_ = false; }
+void NullPlatform::removeTrayIcon() {
+    trayWanted_ = false;
+}
 
 void NullPlatform::setTrayHostRunning(bool running) {
     if (running && !trayHostRunning_ && trayWanted_) ++trayAdds_;  // the backend docks again

@@ -25,7 +25,7 @@
 namespace huevista {
 
 class NullPlatform final : public Platform {
-public:
+  public:
     struct WindowState {
         WindowOptions options;
         Rect bounds;  // client area in screen coordinates
@@ -117,7 +117,7 @@ public:
     bool openLink(std::string_view url) override;
     void sleep(int milliseconds) override { slept_ += milliseconds; }
 
-private:
+  private:
     WindowState* find(WindowHandle handle);
     void raise(WindowHandle handle);
     void setActive(WindowHandle handle);

@@ -56,7 +56,8 @@ PatternPtr RequestPattern(FcConfig* config, const FontSpec& request, double pixe
     if (!pattern) return nullptr;
     for (const StandIn& standIn : kStandIns)
         if (SameFace(request.face, standIn.face))
-            for (const char* family : standIn.families) AddFamily(pattern.get(), family);
+            for (const char* family : standIn.families)
+                AddFamily(pattern.get(), family);
     AddFamily(pattern.get(), request.face.c_str());
     FcPatternAddInteger(pattern.get(), FC_WEIGHT,
                         request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

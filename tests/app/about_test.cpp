@@ -27,7 +27,7 @@ const AboutRow kAboutLayout[] = {
 };
 
 class About : public ProgramTest {
-protected:
+  protected:
     void openAbout() {
         desktop.click(centreOf(main().btnHelp));
         desktop.settle();
@@ -127,11 +127,13 @@ TEST_P(AboutKeys, CloseTheWindow) {
     EXPECT_TRUE(main().visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AboutKeys,
-                         ::testing::Values(CloseKeyCase{"Esc presses the cancel button", Key::Escape},
-                                           CloseKeyCase{"Enter presses the focused glyph",
-                                                        Key::Enter}),
-                         [](const auto& test) { return std::string(test.param.key == Key::Escape ? "Escape" : "Enter"); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AboutKeys,
+    ::testing::Values(CloseKeyCase{"Esc presses the cancel button", Key::Escape},
+                      CloseKeyCase{"Enter presses the focused glyph", Key::Enter}),
+    [](const auto& test) {
+        return std::string(test.param.key == Key::Escape ? "Escape" : "Enter");
+    });
 
 TEST_F(About, EnterOnTheSecondButtonClosesToo) {
     openAbout();
@@ -191,8 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StripCase{"the program's name", {150, 30}, false},
                       StripCase{"the logo", {60, 30}, false},
                       StripCase{"the close glyph keeps its click", {13, 15}, false}),
-    [](const auto& test) { return "x" + std::to_string(test.param.client.x) + "y" +
-                                  std::to_string(test.param.client.y); });
+    [](const auto& test) {
+        return "x" + std::to_string(test.param.client.x) + "y" +
+               std::to_string(test.param.client.y);
+    });
 
 TEST_F(About, LinkOpensItsTargetAndTurnsVisited) {
     openAbout();
@@ -202,9 +206,9 @@ TEST_F(About, LinkOpensItsTargetAndTurnsVisited) {
     desktop.click(centreOf(help().RzURLLabel2));
     desktop.settle();
     run();
-    EXPECT_EQ(desktop.openedLinks(), (std::vector<std::string>{
-                                         "https://www.norvale.example/huevista",
-                                         "mailto:support@norvale.example"}));
+    EXPECT_EQ(desktop.openedLinks(),
+              (std::vector<std::string>{"https://www.norvale.example/huevista",
+                                        "mailto:support@norvale.example"}));
     EXPECT_TRUE(help().RzURLLabel1.visited());
     EXPECT_EQ(help().RzURLLabel1.textColor(), Color{8388736});
     EXPECT_EQ(help().RzURLLabel2.textColor(), Color{8388736});

@@ -61,7 +61,7 @@ TEST_F(HotKeyTest, StartsAPickFromTheTrayAndShowsThePanelAtTheLowerRight) {
 // Another program holds Ctrl+Shift+P from the start: the box says so instead of
 // claiming a key that does nothing.
 class HotKeyTakenTest : public ProgramTest {
-protected:
+  protected:
     void SetUp() override {
         desktop.hotKeyHeldElsewhere = true;
         start();

@@ -144,9 +144,11 @@ TEST_F(MainWindow, RendersTheLayout) {
     // The strip's title reads upwards: white ink low in the strip, none in the middle.
     int inkLow = 0, inkMiddle = 0;
     for (int y = 300; y < 433; ++y)
-        for (int x = 0; x < 26; ++x) inkLow += ToColor(surface.pixel(x, y)) == colors::kWhite;
+        for (int x = 0; x < 26; ++x)
+            inkLow += ToColor(surface.pixel(x, y)) == colors::kWhite;
     for (int y = 120; y < 180; ++y)
-        for (int x = 0; x < 26; ++x) inkMiddle += ToColor(surface.pixel(x, y)) == colors::kWhite;
+        for (int x = 0; x < 26; ++x)
+            inkMiddle += ToColor(surface.pixel(x, y)) == colors::kWhite;
     EXPECT_GT(inkLow, 20);
     EXPECT_EQ(inkMiddle, 0);
 
@@ -171,8 +173,8 @@ TEST_P(MainWindowPress, DragsOnlyFromTheWindowsOwnSurface) {
     const PressCase& c = GetParam();
     const Control* control = main().findControl(c.control);
     ASSERT_NE(control, nullptr);
-    const Point at = onScreen(main(), {control->bounds().left + c.offset.x,
-                                       control->bounds().top + c.offset.y});
+    const Point at =
+        onScreen(main(), {control->bounds().left + c.offset.x, control->bounds().top + c.offset.y});
     // The window's own hit test calls every point of it a caption; input controls take
     // their presses before it is asked.
     EXPECT_EQ(main().WMNCHitTest(at), HitTest::Caption);
@@ -207,10 +209,12 @@ TEST_F(MainWindow, PressOnThePickButtonPressesIt) {
 }
 
 TEST_F(MainWindow, ClickOnEachFieldCopiesItsText) {
-    Edit* fields[] = {&main().edRed, &main().edGreen, &main().edBlue, &main().edDelphi, &main().edC,
-                      &main().edHTML, &main().edH, &main().edS, &main().edL};
+    Edit* fields[] = {&main().edRed,    &main().edGreen, &main().edBlue,
+                      &main().edDelphi, &main().edC,     &main().edHTML,
+                      &main().edH,      &main().edS,     &main().edL};
     const char* texts[] = {"18", "52", "86", "$00563412", "0x563412", "#123456", "58", "65", "20"};
-    for (std::size_t i = 0; i < std::size(fields); ++i) fields[i]->setText(texts[i]);
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        fields[i]->setText(texts[i]);
     for (std::size_t i = 0; i < std::size(fields); ++i) {
         clickOn(*fields[i]);
         EXPECT_EQ(desktop.clipboard(), texts[i]) << fields[i]->name();
@@ -238,8 +242,8 @@ TEST_F(MainWindow, CloseButtonEndsTheLoop) {
 
 TEST_F(MainWindow, TabVisitsTheFocusableControlsInOrder) {
     EXPECT_TRUE(main().btnPickColor.focused()) << "the first stop has the focus at start";
-    const char* order[] = {"cbHotKey", "btnMinimize", "btnClose", "tbZoomFactor", "btnHelp",
-                           "btnPickColor"};
+    const char* order[] = {"cbHotKey",     "btnMinimize", "btnClose",
+                           "tbZoomFactor", "btnHelp",     "btnPickColor"};
     for (const char* expected : order) {
         desktop.pressKey(Key::Tab);
         run();

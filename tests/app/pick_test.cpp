@@ -12,7 +12,7 @@ constexpr Color kSampleColor = MakeColor(18, 52, 86);
 constexpr Point kSamplePoint{100, 100};
 
 class Pick : public ProgramTest {
-protected:
+  protected:
     void SetUp() override {
         desktop.setScreen(GradientScreen({1280, 800}));
         desktop.screen().setPixel(kSamplePoint.x, kSamplePoint.y, ToPixel(kSampleColor));
@@ -37,9 +37,9 @@ protected:
     }
     std::vector<std::string> readouts() {
         std::vector<std::string> texts;
-        for (const Edit* field : {&main().edRed, &main().edGreen, &main().edBlue, &main().edDelphi,
-                                  &main().edC, &main().edHTML, &main().edH, &main().edS,
-                                  &main().edL})
+        for (const Edit* field :
+             {&main().edRed, &main().edGreen, &main().edBlue, &main().edDelphi, &main().edC,
+              &main().edHTML, &main().edH, &main().edS, &main().edL})
             texts.push_back(field->text());
         return texts;
     }
@@ -181,7 +181,8 @@ TEST_F(Pick, PickEndedWithoutASampleLeavesTheIdleFace) {
     EXPECT_FALSE(main().FPicking);
     EXPECT_TRUE(SamePixels(main().imgZoom.picture(), idleFace()));
     EXPECT_EQ(main().shColor.brushColor(), colors::kWhite);
-    for (const std::string& text : readouts()) EXPECT_EQ(text, "");
+    for (const std::string& text : readouts())
+        EXPECT_EQ(text, "");
 }
 
 TEST_F(Pick, SliderChangesNothingUntilTheNextSample) {

@@ -9,7 +9,8 @@ Color GradientColorAt(Point p) {
 Bitmap GradientScreen(Size size) {
     Bitmap screen(size.width, size.height);
     for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) screen.setPixel(x, y, ToPixel(GradientColorAt({x, y})));
+        for (int x = 0; x < size.width; ++x)
+            screen.setPixel(x, y, ToPixel(GradientColorAt({x, y})));
     return screen;
 }
 

@@ -12,7 +12,7 @@ namespace huevista::testing {
 // The whole program on a headless 1280 x 800 desktop, started as main() starts it, with
 // helpers that script the user.
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     explicit ProgramTest(Size screen = {1280, 800}) : desktop(screen) {}
 
     void SetUp() override { start(); }

@@ -111,8 +111,8 @@ TEST_F(FreeTypeTextTest, OldWindowsSansSerifTakesAMetricCompatibleFace) {
     for (const char* face : {"MS Sans Serif", "ms sans serif", "Microsoft Sans Serif"}) {
         const FontHandle font = resolve(Face(face, -11));
         const FontHandle standIn = resolve(Face("Liberation Sans", -11));
-        EXPECT_EQ(engine->measure(font, "Delphi:").width,
-                  engine->measure(standIn, "Delphi:").width) << face;
+        EXPECT_EQ(engine->measure(font, "Delphi:").width, engine->measure(standIn, "Delphi:").width)
+            << face;
         EXPECT_EQ(engine->measure(font, "Delphi:").width, 33) << face;
     }
 }

@@ -12,7 +12,9 @@ int BitLength(UInt128 value) {
     return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(low);
 }
 
-UInt128 Magnitude(Int128 value) { return value < 0 ? UInt128(-value) : UInt128(value); }
+UInt128 Magnitude(Int128 value) {
+    return value < 0 ? UInt128(-value) : UInt128(value);
+}
 
 // Brings both values to the smaller exponent, refusing to lose or overflow a bit.
 void Align(Exact& a, Exact& b) {
@@ -26,14 +28,18 @@ void Align(Exact& a, Exact& b) {
 
 }  // namespace
 
-Exact FromInteger(std::int64_t value) { return {value, 0}; }
+Exact FromInteger(std::int64_t value) {
+    return {value, 0};
+}
 
 Exact Add(Exact a, Exact b) {
     Align(a, b);
     return {a.mantissa + b.mantissa, a.exponent};
 }
 
-Exact Subtract(Exact a, Exact b) { return Add(a, {-b.mantissa, b.exponent}); }
+Exact Subtract(Exact a, Exact b) {
+    return Add(a, {-b.mantissa, b.exponent});
+}
 
 Exact Multiply(Exact a, Exact b) {
     if (BitLength(Magnitude(a.mantissa)) + BitLength(Magnitude(b.mantissa)) > 125) std::abort();
@@ -77,7 +83,9 @@ Exact RoundQuotient(Exact numerator, Exact denominator, int bits) {
     return {mantissa, exponent + 1};
 }
 
-Exact RoundToBits(Exact value, int bits) { return RoundQuotient(value, FromInteger(1), bits); }
+Exact RoundToBits(Exact value, int bits) {
+    return RoundQuotient(value, FromInteger(1), bits);
+}
 
 std::int64_t RoundToInteger(Exact value) {
     if (value.exponent >= 0) return std::int64_t(value.mantissa * (Int128(1) << value.exponent));
@@ -98,9 +106,15 @@ std::int64_t RoundToInteger(Exact value) {
 namespace {
 
 // What the hardware does to a wide result when it is stored into a double.
-Exact Stored(Exact extendedValue) { return RoundToBits(extendedValue, 53); }
-Exact Extended(Exact exactValue) { return RoundToBits(exactValue, 64); }
-Exact ExtendedQuotient(Exact a, Exact b) { return RoundQuotient(a, b, 64); }
+Exact Stored(Exact extendedValue) {
+    return RoundToBits(extendedValue, 53);
+}
+Exact Extended(Exact exactValue) {
+    return RoundToBits(exactValue, 64);
+}
+Exact ExtendedQuotient(Exact a, Exact b) {
+    return RoundQuotient(a, b, 64);
+}
 
 const Exact kZero = FromInteger(0);
 const Exact kOne = FromInteger(1);
@@ -109,8 +123,12 @@ const Exact kFour = FromInteger(4);
 const Exact kSix = FromInteger(6);
 const Exact kHundred = FromInteger(100);
 
-Exact Larger(Exact a, Exact b) { return Compare(a, b) >= 0 ? a : b; }
-Exact Smaller(Exact a, Exact b) { return Compare(a, b) <= 0 ? a : b; }
+Exact Larger(Exact a, Exact b) {
+    return Compare(a, b) >= 0 ? a : b;
+}
+Exact Smaller(Exact a, Exact b) {
+    return Compare(a, b) <= 0 ? a : b;
+}
 
 std::uint8_t Percent(Exact fraction) {
     return static_cast<std::uint8_t>(RoundToInteger(Multiply(fraction, kHundred)));

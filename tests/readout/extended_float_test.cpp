@@ -37,9 +37,12 @@ struct DoubleRoundingCase {
 
 double Apply(ExtendedFloat a, char op, ExtendedFloat b) {
     switch (op) {
-        case '+': return static_cast<double>(a + b);
-        case '-': return static_cast<double>(a - b);
-        default: return static_cast<double>(a / b);
+        case '+':
+            return static_cast<double>(a + b);
+        case '-':
+            return static_cast<double>(a - b);
+        default:
+            return static_cast<double>(a / b);
     }
 }
 
@@ -78,9 +81,9 @@ TEST(ExtendedFloat, AgreesWithTheExactModel) {
         const double a = draw(), b = draw();
         const Exact ea = ToExact(a), eb = ToExact(b);
         ASSERT_EQ(Apply(a, '+', b), ExtendedThenStored(model::Add(ea, eb))) << a << " + " << b;
-        ASSERT_EQ(Apply(a, '-', b), ExtendedThenStored(model::Subtract(ea, eb)))
-            << a << " - " << b;
-        ASSERT_EQ(Apply(a, '/', b), ToDouble(model::RoundToBits(model::RoundQuotient(ea, eb, 64), 53)))
+        ASSERT_EQ(Apply(a, '-', b), ExtendedThenStored(model::Subtract(ea, eb))) << a << " - " << b;
+        ASSERT_EQ(Apply(a, '/', b),
+                  ToDouble(model::RoundToBits(model::RoundQuotient(ea, eb, 64), 53)))
             << a << " / " << b;
     }
 }

@@ -17,7 +17,9 @@
 namespace huevista {
 namespace {
 
-bool operator==(const HSL& a, const HSL& b) { return a.H == b.H && a.S == b.S && a.L == b.L; }
+bool operator==(const HSL& a, const HSL& b) {
+    return a.H == b.H && a.S == b.S && a.L == b.L;
+}
 
 // The conversion in doubles throughout, products by 100 rounded to double first.
 HSL PlainDoubleRGBToHSL(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
@@ -77,12 +79,13 @@ TEST(HSLEveryColour, BothPathsMatchTheExactModel) {
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back(CheckReds, t, threads, std::ref(tally));
-    for (auto& worker : workers) worker.join();
+    for (auto& worker : workers)
+        worker.join();
 
     const std::uint32_t miss = tally.firstMiss;
     EXPECT_EQ(tally.buildPathMisses, 0u)
-        << "x87 path in use: " << hsl_paths::UsesX87Path() << "; first miss RGB "
-        << (miss >> 16) << "," << ((miss >> 8) & 0xFF) << "," << (miss & 0xFF);
+        << "x87 path in use: " << hsl_paths::UsesX87Path() << "; first miss RGB " << (miss >> 16)
+        << "," << ((miss >> 8) & 0xFF) << "," << (miss & 0xFF);
     EXPECT_EQ(tally.portablePathMisses, 0u);
 
     // Plain doubles get about two colours in a thousand wrong: the model is sharp enough

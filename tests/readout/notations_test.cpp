@@ -31,9 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
         NotationCase{"upper-case digits",
                      0xABCDEF,
                      {"239", "205", "171", "$00ABCDEF", "0xABCDEF", "#EFCDAB"}},
-        NotationCase{"top byte ignored", 0xFF563412,
-                     {"18", "52", "86", "$00563412", "0x563412", "#123456"}},
-        NotationCase{"all bits set reads as white", 0xFFFFFFFF,
+        NotationCase{
+            "top byte ignored", 0xFF563412, {"18", "52", "86", "$00563412", "0x563412", "#123456"}},
+        NotationCase{"all bits set reads as white",
+                     0xFFFFFFFF,
                      {"255", "255", "255", "$00FFFFFF", "0xFFFFFF", "#FFFFFF"}}));
 
 // Every channel value through every position: the decimal text and both hex digits.

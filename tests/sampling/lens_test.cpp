@@ -39,23 +39,53 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, LensGeometryTable,
     ::testing::Values(
         // 140 x 140: sources of 70, 35, 17, 8 and 4 pixels around (500, 300).
-        GeometryCase{{140, 140}, 1, {500, 300}, At(465, 265, 70, 70), {38, 70}, {102, 70},
-                     {70, 38}, {70, 102}},
-        GeometryCase{{140, 140}, 2, {500, 300}, At(483, 283, 35, 35), {38, 70}, {102, 70},
-                     {70, 38}, {70, 102}},
-        GeometryCase{{140, 140}, 3, {500, 300}, At(492, 292, 17, 17), {38, 70}, {102, 70},
-                     {70, 38}, {70, 102}},
-        GeometryCase{{140, 140}, 4, {500, 300}, At(496, 296, 8, 8), {38, 70}, {102, 70},
-                     {70, 38}, {70, 102}},
-        GeometryCase{{140, 140}, 5, {500, 300}, At(498, 298, 4, 4), {38, 70}, {102, 70},
-                     {70, 38}, {70, 102}},
+        GeometryCase{{140, 140},
+                     1,
+                     {500, 300},
+                     At(465, 265, 70, 70),
+                     {38, 70},
+                     {102, 70},
+                     {70, 38},
+                     {70, 102}},
+        GeometryCase{{140, 140},
+                     2,
+                     {500, 300},
+                     At(483, 283, 35, 35),
+                     {38, 70},
+                     {102, 70},
+                     {70, 38},
+                     {70, 102}},
+        GeometryCase{{140, 140},
+                     3,
+                     {500, 300},
+                     At(492, 292, 17, 17),
+                     {38, 70},
+                     {102, 70},
+                     {70, 38},
+                     {70, 102}},
+        GeometryCase{{140, 140},
+                     4,
+                     {500, 300},
+                     At(496, 296, 8, 8),
+                     {38, 70},
+                     {102, 70},
+                     {70, 38},
+                     {70, 102}},
+        GeometryCase{{140, 140},
+                     5,
+                     {500, 300},
+                     At(498, 298, 4, 4),
+                     {38, 70},
+                     {102, 70},
+                     {70, 38},
+                     {70, 102}},
         // A wide, low lens: each axis is worked out on its own.
-        GeometryCase{{101, 66}, 1, {0, 0}, At(-25, -16, 50, 33), {18, 33}, {82, 33}, {50, 1},
-                     {50, 65}},
-        GeometryCase{{101, 66}, 3, {10, 10}, At(4, 6, 12, 8), {18, 33}, {82, 33}, {50, 1},
-                     {50, 65}},
-        GeometryCase{{101, 66}, 5, {10, 10}, At(9, 9, 3, 2), {18, 33}, {82, 33}, {50, 1},
-                     {50, 65}}));
+        GeometryCase{
+            {101, 66}, 1, {0, 0}, At(-25, -16, 50, 33), {18, 33}, {82, 33}, {50, 1}, {50, 65}},
+        GeometryCase{
+            {101, 66}, 3, {10, 10}, At(4, 6, 12, 8), {18, 33}, {82, 33}, {50, 1}, {50, 65}},
+        GeometryCase{
+            {101, 66}, 5, {10, 10}, At(9, 9, 3, 2), {18, 33}, {82, 33}, {50, 1}, {50, 65}}));
 
 constexpr Pixel kGrey = ToPixel(kLensBackground);
 constexpr Pixel kBlue = ToPixel(kLensColor);
@@ -64,21 +94,24 @@ constexpr Pixel kWhite = 0xFFFFFF;
 // Pixel centres inside the ellipse of a half-open box, exactly.
 bool InsideEllipse(const Rect& box, int x, int y) {
     const long long w = box.width(), h = box.height();
-    const long long dx = 2 * x + 1 - (box.left + box.right), dy = 2 * y + 1 - (box.top + box.bottom);
+    const long long dx = 2 * x + 1 - (box.left + box.right),
+                    dy = 2 * y + 1 - (box.top + box.bottom);
     return dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
 }
 
 TEST(LensFace, GreyCornersRingDiscAndCross) {
     Bitmap lens(140, 140, 0x123456);
     PaintLensFace(lens);
-    for (const Point corner : {Point{0, 0}, Point{139, 0}, Point{0, 139}, Point{139, 139},
-                               Point{5, 5}})
+    for (const Point corner :
+         {Point{0, 0}, Point{139, 0}, Point{0, 139}, Point{139, 139}, Point{5, 5}})
         EXPECT_EQ(lens.pixel(corner.x, corner.y), kGrey) << corner.x << "," << corner.y;
 
     // Along the middle row: a two-pixel ring at each edge, then the white disc.
     const std::string expected = "BBW";
-    for (int x : {0, 1}) EXPECT_EQ(lens.pixel(x, 70), kBlue) << x;
-    for (int x : {138, 139}) EXPECT_EQ(lens.pixel(x, 70), kBlue) << x;
+    for (int x : {0, 1})
+        EXPECT_EQ(lens.pixel(x, 70), kBlue) << x;
+    for (int x : {138, 139})
+        EXPECT_EQ(lens.pixel(x, 70), kBlue) << x;
     EXPECT_EQ(lens.pixel(2, 70), kWhite);
     EXPECT_EQ(lens.pixel(137, 70), kWhite);
     EXPECT_EQ(lens.pixel(70, 0), kBlue);
@@ -99,7 +132,8 @@ TEST(LensFace, GreyCornersRingDiscAndCross) {
 Bitmap NumberedScreen(int width, int height) {
     Bitmap screen(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) screen.setPixel(x, y, Pixel(0x010000 * (x % 200) + 0x000100 * (y % 200) + 7));
+        for (int x = 0; x < width; ++x)
+            screen.setPixel(x, y, Pixel(0x010000 * (x % 200) + 0x000100 * (y % 200) + 7));
     return screen;
 }
 
@@ -168,7 +202,8 @@ TEST(RenderedLensBlocks, WidthsOfTheBlocks) {
     EXPECT_EQ(innerRuns(5), (std::vector<int>{35, 35})) << "blocks at 0-34, 35-69, 70-104, 105-139";
     const std::vector<int> at8 = innerRuns(3);
     ASSERT_GE(at8.size(), 10u);
-    for (const int width : at8) EXPECT_TRUE(width == 8 || width == 9) << width;
+    for (const int width : at8)
+        EXPECT_TRUE(width == 8 || width == 9) << width;
 }
 
 // Near the screen's edge the part of the source beyond it shows the window's grey.
