@@ -85,12 +85,23 @@ Glyph HelpGlyph(bool enabled) {
 }
 
 Bitmap ZoomPicture() {
-    return FromRows(
-        {".....#####.......", "...##wwwww##.....", "..#wwwwwwwww#....", ".#wwwwwwwwwww#...",
-                      ".#wwwwwwwwwww#...", "#wwwwwwwwwwwww#..", "#wwwwwwwwwwwww#..", "#wwwwwwwwwwwww#..",
-                      ".#wwwwwwwwwww#...", ".#wwwwwwwwwww#...", "..#wwwwwwwww##...", "...##wwwww####...",
-                      ".....#####.####..", "............####.", ".............####", "..............##."},
-        {{'.', 0xF0F0F0}, {'#', 0x184F84}, {'w', 0xFFFFFF}});
+    return FromRows({".....#####.......",
+                     "...##wwwww##.....",
+                     "..#wwwwwwwww#....",
+                     ".#wwwwwwwwwww#...",
+                     ".#wwwwwwwwwww#...",
+                     "#wwwwwwwwwwwww#..",
+                     "#wwwwwwwwwwwww#..",
+                     "#wwwwwwwwwwwww#..",
+                     ".#wwwwwwwwwww#...",
+                     ".#wwwwwwwwwww#...",
+                     "..#wwwwwwwww##...",
+                     "...##wwwww####...",
+                     ".....#####.####..",
+                     "............####.",
+                     ".............####",
+                     "..............##."},
+                    {{'.', 0xF0F0F0}, {'#', 0x184F84}, {'w', 0xFFFFFF}});
 }
 
 // clang-format on
