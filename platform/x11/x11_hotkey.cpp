@@ -1,7 +1,9 @@
 // The system-wide hot key: XGrabKey on the root window (core protocol passive grabs), for
 // every combination of CapsLock, NumLock and (where mapped) ScrollLock. Another client's
 // grab shows as BadAccess, caught after an XSync; the partial grabs are undone then.
-// A keyboard mapping change (MappingNotify) renews the grabs, as keycodes may move.
+// A keyboard mapping change renews the grabs, as keycodes may move: core MappingNotify,
+// and XkbMapNotify, selected explicitly because Xlib with XKB otherwise neither
+// reports the change nor refreshes its keysym lookup.
 
 #include "platform/x11/x11_hotkey.h"
 
@@ -40,7 +42,16 @@ KeyCode KeyCodeOf(Display* display, char32_t key) {
 }  // namespace
 
 HotKeys::HotKeys(std::shared_ptr<Connection> connection)
-    : connection_(std::move(connection)), display_(connection_->display()) {}
+    : connection_(std::move(connection)), display_(connection_->display()) {
+    int opcode = 0;
+    int errorBase = 0;
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    if (XkbQueryExtension(display_, &opcode, &xkbEventBase_, &errorBase, &major, &minor))
+        XkbSelectEvents(display_, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
+    else
+        xkbEventBase_ = -1;
+}
 
 HotKeys::~HotKeys() {
     for (const auto& [window, grab] : grabs_)
@@ -111,13 +122,38 @@ void HotKeys::regrabAll() {
     }
 }
 
-bool HotKeys::handle(XEvent& event, EventQueue& queue) {
-    if (event.type == MappingNotify) {
+bool HotKeys::isMappingChange(const XEvent& event) const {
+    if (event.type == MappingNotify) return event.xmapping.request != MappingPointer;
+    return xkbEventBase_ >= 0 && event.type == xkbEventBase_ &&
+           reinterpret_cast<const XkbEvent&>(event).any.xkb_type == XkbMapNotify;
+}
+
+void HotKeys::refreshMapping(XEvent& event) {
+    if (event.type == MappingNotify)
         XRefreshKeyboardMapping(&event.xmapping);
-        if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier)
-            regrabAll();
+    else
+        XkbRefreshKeyboardMapping(&reinterpret_cast<XkbEvent&>(event).map);
+}
+
+bool HotKeys::handle(XEvent& event, EventQueue& queue) {
+    if (isMappingChange(event)) {
+        refreshMapping(event);
+        // One change comes as a burst of notifications: renew the grabs once.
+        struct Context {
+            const HotKeys* self;
+        } context{this};
+        auto isMapping = [](Display*, XEvent* candidate, XPointer data) -> Bool {
+            return reinterpret_cast<const Context*>(data)->self->isMappingChange(*candidate);
+        };
+        XEvent more;
+        while (XCheckIfEvent(display_, &more, isMapping, reinterpret_cast<XPointer>(&context)))
+            refreshMapping(more);
+        regrabAll();
         return true;
     }
+    // Other XKB notifications and pointer mapping changes concern nobody here.
+    if (event.type == MappingNotify || (xkbEventBase_ >= 0 && event.type == xkbEventBase_))
+        return true;
     if (event.type != KeyPress || event.xkey.window != connection_->root()) return false;
     for (const auto& [window, grab] : grabs_) {
         if (grab.locks.empty() || grab.code != event.xkey.keycode ||

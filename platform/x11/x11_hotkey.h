@@ -34,12 +34,15 @@ class HotKeys {
     bool grab(Grab& grab);
     void ungrab(const Grab& grab);
     void regrabAll();
+    bool isMappingChange(const XEvent& event) const;
+    void refreshMapping(XEvent& event);
     // Every combination of the lock modifiers, which must not stop the hot key.
     std::vector<unsigned int> lockCombinations() const;
 
     std::shared_ptr<Connection> connection_;
     Display* display_;
     std::map<WindowHandle, Grab> grabs_;
+    int xkbEventBase_ = -1;  // XKB's event code, or -1 without XKB
 };
 
 }  // namespace huevista::x11

@@ -20,6 +20,7 @@ inline constexpr PointerShape kHandPointer = CursorShape::Hand;
 }  // namespace huevista::x11
 
 #include <X11/X.h>
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>

@@ -618,6 +618,29 @@ TEST_F(X11HotKeyTest, RegisteredKeyIsHeldAndReported) {
     releaseByOtherClient(0);
 }
 
+TEST_F(X11HotKeyTest, GrabFollowsTheKeyWhenTheKeyboardIsRemapped) {
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    ASSERT_TRUE(platform_->registerHotKey(panel, kCtrlShiftP));
+    Display* other = probe_->display();
+    const std::string p = std::to_string(XKeysymToKeycode(other, XK_p));
+    const std::string q = std::to_string(XKeysymToKeycode(other, XK_q));
+    // P and Q swap keys: the grab must move to P's new key.
+    ASSERT_EQ(
+        run({"xmodmap", "-e", "keycode " + p + " = q Q", "-e", "keycode " + q + " = p P"}).status,
+        0);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Probe fresh;  // a new connection sees the new keyboard map
+            return std::to_string(XKeysymToKeycode(fresh.display(), XK_p)) == q;
+        },
+        pump_));
+    pump();
+    ASSERT_EQ(run({"xdotool", "key", "--clearmodifiers", "ctrl+shift+p"}).status, 0);
+    const bool reported = waitForEvent(EventType::HotKey);
+    run({"xmodmap", "-e", "keycode " + p + " = p P", "-e", "keycode " + q + " = q Q"});
+    EXPECT_TRUE(reported);
+}
+
 TEST_F(X11HotKeyTest, KeyHeldElsewhereFailsWithNothingGrabbed) {
     const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
     // The other program holds only the NumLock variant: ours partly succeeds, then fails.
