@@ -3,8 +3,10 @@
 // The Windows headers as every file of the backend includes them: the target's compile
 // definitions trim them (WIN32_LEAN_AND_MEAN, NOMINMAX) and pick the wide API.
 
-#include <shellapi.h>
 #include <windows.h>
+// These need windows.h first.
+#include <objbase.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <string>

@@ -7,8 +7,6 @@
 
 #include "platform/win32/win32_platform.h"
 
-#include <objbase.h>
-
 #include <algorithm>
 
 #include "platform/text/gdi_text.h"
