@@ -74,10 +74,10 @@ std::shared_ptr<Connection> Connection::Open(std::string& error) {
                 "\" (is DISPLAY set and an X server running?)";
         return nullptr;
     }
-    return std::shared_ptr<Connection>(new Connection(display, error));
+    return std::shared_ptr<Connection>(new Connection(display));
 }
 
-Connection::Connection(Display* display, std::string&) : display_(display) {
+Connection::Connection(Display* display) : display_(display) {
     screen_ = DefaultScreen(display);
     root_ = RootWindow(display, screen_);
     visual_ = DefaultVisual(display, screen_);

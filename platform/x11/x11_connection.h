@@ -64,7 +64,7 @@ class Connection {
     Atom intern(const char* name) const;
 
   private:
-    Connection(Display* display, std::string& error);
+    explicit Connection(Display* display);
 
     Display* display_ = nullptr;
     int screen_ = 0;
