@@ -511,6 +511,9 @@ TEST_F(X11PlatformTest, ClipboardOffersTheTextTargetsOnly) {
     // STRING is Latin-1: the check mark has no Latin-1 form.
     const auto latin1 = run({"xclip", "-o", "-selection", "clipboard", "-t", "STRING"});
     EXPECT_EQ(latin1.output, "Gr\xFCn ?");
+    // TEXT in whichever encoding holds it all: here only UTF-8 does.
+    EXPECT_EQ(run({"xclip", "-o", "-selection", "clipboard", "-t", "TEXT"}).output,
+              "Gr\u00FCn \u2713");
     const auto refused = run({"xclip", "-o", "-selection", "clipboard", "-t", "image/png"});
     EXPECT_NE(refused.status, 0);
 }
@@ -698,6 +701,16 @@ TEST_F(X11TrayTest, IconDocksAndReportsClicks) {
             return docked(iconWindow);
         },
         pump_));
+    bool inTrayer = false;
+    for (Window up = probe_->parent(iconWindow); up && up != probe_->root() && !inTrayer;
+         up = probe_->parent(up)) {
+        XClassHint hint{};
+        if (!XGetClassHint(probe_->display(), up, &hint)) continue;
+        inTrayer = std::string(hint.res_class) == "trayer";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    EXPECT_TRUE(inTrayer) << "embedded in the tray's panel";
     const Point at = probe_->rootPosition(iconWindow);
     const Size size = probe_->size(iconWindow);
     ASSERT_EQ(run({"xdotool", "mousemove", std::to_string(at.x + size.width / 2),
