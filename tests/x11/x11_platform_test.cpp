@@ -518,6 +518,17 @@ TEST_F(X11PlatformTest, ClipboardOffersTheTextTargetsOnly) {
     EXPECT_NE(refused.status, 0);
 }
 
+TEST_F(X11PlatformTest, ClipboardRefusesTextTooLongForOneTransfer) {
+    Display* other = probe_->display();
+    long units = XExtendedMaxRequestSize(other);
+    if (units == 0) units = XMaxRequestSize(other);
+    ASSERT_TRUE(platform_->setClipboardText(std::string(units * 4 + 16, 'a')));
+    EXPECT_NE(run({"xclip", "-o", "-selection", "clipboard"}).status, 0);
+    // Refused, not stuck: the next text goes through.
+    ASSERT_TRUE(platform_->setClipboardText("#FEDCBA"));
+    EXPECT_EQ(run({"xclip", "-o", "-selection", "clipboard"}).output, "#FEDCBA");
+}
+
 TEST_F(X11PlatformTest, ClipboardAnswersMultipleTargetsAtOnce) {
     ASSERT_TRUE(platform_->setClipboardText("#ABCDEF"));
     Display* other = probe_->display();
