@@ -160,6 +160,7 @@ void Windows::present(WindowHandle handle, const Bitmap& content, const Rect& di
                       static_cast<UINT>(area.height()), content.row(area.top), &info,
                       DIB_RGB_COLORS);
     ReleaseDC(window->hwnd, dc);
+    GdiFlush();  // out of the thread's batch now: a mouse move's answer shows at once
 }
 
 void Windows::setCursor(WindowHandle handle, CursorShape shape) {

@@ -1,0 +1,417 @@
+// The Win32 backend against a real user32 and gdi32 (Wine's, on a private X display):
+// window styles and stacking, messages turned into events, present and capture, the
+// clipboard, hot keys, the tray icon's picture, links refused before the shell.
+
+#include "platform/win32/win32_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/win32_api.h"
+#include "platform/win32/win32_dib.h"
+#include "platform/win32/win32_tray.h"
+
+namespace huevista {
+namespace {
+
+class Win32PlatformTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        platform = CreateWin32Platform(error);
+        ASSERT_NE(platform, nullptr) << error;
+    }
+
+    // A window with a title of its own, so that FindWindowW finds it.
+    WindowHandle makeWindow(WindowKind kind, Rect bounds, bool inTaskbar = true) {
+        const std::string title = "huevista-test-" + std::to_string(++count);
+        const WindowHandle window = platform->createWindow(
+            {.kind = kind, .bounds = bounds, .title = title, .inTaskbar = inTaskbar});
+        EXPECT_NE(window, 0u);
+        hwnds[window] = FindWindowW(L"HuevistaForm", win32::Widen(title).c_str());
+        EXPECT_NE(hwnds[window], nullptr);
+        return window;
+    }
+
+    // Everything the platform says now, in order.
+    std::vector<Event> drain() {
+        std::vector<Event> events;
+        Event event;
+        while (platform->pollEvent(event))
+            events.push_back(event);
+        return events;
+    }
+
+    // Handles events for a while: presents again on Expose, as a form does.
+    void pump(int milliseconds, WindowHandle window = 0, const Bitmap* content = nullptr) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            for (const Event& event : drain())
+                if (content && event.type == EventType::Expose && event.window == window)
+                    platform->present(window, *content, content->bounds());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::unique_ptr<Platform> platform;
+    std::map<WindowHandle, HWND> hwnds;
+    int count = 0;
+};
+
+LONG_PTR ExtendedStyle(HWND hwnd) {
+    return GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+}
+
+TEST_F(Win32PlatformTest, WindowsAreBorderlessPopupsWithTheirKindsStyles) {
+    const struct {
+        WindowKind kind;
+        bool inTaskbar;
+        bool topmost;
+        bool toolWindow;
+    } cases[] = {
+        {WindowKind::AlwaysOnTop, true, true, false},
+        {WindowKind::Normal, true, false, false},
+        {WindowKind::Overlay, false, false, true},
+    };
+    for (const auto& c : cases) {
+        const WindowHandle window = makeWindow(c.kind, {50, 60, 250, 160}, c.inTaskbar);
+        HWND hwnd = hwnds[window];
+        EXPECT_NE(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_POPUP, 0);
+        EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
+        EXPECT_EQ((ExtendedStyle(hwnd) & WS_EX_TOPMOST) != 0, c.topmost);
+        EXPECT_EQ((ExtendedStyle(hwnd) & WS_EX_TOOLWINDOW) != 0, c.toolWindow);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        EXPECT_EQ(client.right, 200);
+        EXPECT_EQ(client.bottom, 100);
+        EXPECT_EQ(platform->windowPosition(window), (Point{50, 60}));
+        EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(60, 70)), HTCLIENT);
+    }
+}
+
+TEST_F(Win32PlatformTest, MovesAndResizesTheClientArea) {
+    const WindowHandle window = makeWindow(WindowKind::Normal, {10, 10, 110, 60});
+    drain();
+    platform->moveWindow(window, {-20, 300});
+    platform->resizeWindow(window, {30, 40});
+    EXPECT_EQ(platform->windowPosition(window), (Point{-20, 300}));
+    RECT client{};
+    GetClientRect(hwnds[window], &client);
+    EXPECT_EQ(client.right, 30);
+    EXPECT_EQ(client.bottom, 40);
+    bool moved = false;
+    for (const Event& event : drain())
+        moved = moved || (event.type == EventType::Moved && event.position == Point{-20, 300});
+    EXPECT_TRUE(moved);
+}
+
+struct MessageCase {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    EventType type;
+    Point position;
+    MouseButton button;
+    Key key;
+    char32_t character;
+};
+
+LPARAM At(int x, int y) {
+    return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)),
+                      static_cast<WORD>(static_cast<SHORT>(y)));
+}
+
+TEST_F(Win32PlatformTest, MessagesBecomeEvents) {
+    const MessageCase cases[] = {
+        {"move", WM_MOUSEMOVE, 0, At(15, 25), EventType::MouseMove, {15, 25}},
+        {"move left of the window", WM_MOUSEMOVE, 0, At(-5, 7), EventType::MouseMove, {-5, 7}},
+        {"left press",
+         WM_LBUTTONDOWN,
+         MK_LBUTTON,
+         At(10, 20),
+         EventType::MouseDown,
+         {10, 20},
+         MouseButton::Left},
+        {"left release",
+         WM_LBUTTONUP,
+         0,
+         At(11, 21),
+         EventType::MouseUp,
+         {11, 21},
+         MouseButton::Left},
+        {"right press",
+         WM_RBUTTONDOWN,
+         MK_RBUTTON,
+         At(1, 2),
+         EventType::MouseDown,
+         {1, 2},
+         MouseButton::Right},
+        {"right release",
+         WM_RBUTTONUP,
+         0,
+         At(1, 2),
+         EventType::MouseUp,
+         {1, 2},
+         MouseButton::Right},
+        {"middle press",
+         WM_MBUTTONDOWN,
+         MK_MBUTTON,
+         At(3, 4),
+         EventType::MouseDown,
+         {3, 4},
+         MouseButton::Middle},
+        {"letter",
+         WM_KEYDOWN,
+         'P',
+         0,
+         EventType::KeyDown,
+         {},
+         MouseButton::None,
+         Key::Character,
+         U'p'},
+        {"digit",
+         WM_KEYDOWN,
+         '7',
+         0,
+         EventType::KeyDown,
+         {},
+         MouseButton::None,
+         Key::Character,
+         U'7'},
+        {"Alt+letter",
+         WM_SYSKEYDOWN,
+         'P',
+         0,
+         EventType::KeyDown,
+         {},
+         MouseButton::None,
+         Key::Character,
+         U'p'},
+        {"Enter", WM_KEYDOWN, VK_RETURN, 0, EventType::KeyDown, {}, MouseButton::None, Key::Enter},
+        {"Esc", WM_KEYDOWN, VK_ESCAPE, 0, EventType::KeyDown, {}, MouseButton::None, Key::Escape},
+        {"Tab", WM_KEYDOWN, VK_TAB, 0, EventType::KeyDown, {}, MouseButton::None, Key::Tab},
+        {"Space", WM_KEYDOWN, VK_SPACE, 0, EventType::KeyDown, {}, MouseButton::None, Key::Space},
+        {"Page Up",
+         WM_KEYDOWN,
+         VK_PRIOR,
+         0,
+         EventType::KeyDown,
+         {},
+         MouseButton::None,
+         Key::PageUp},
+        {"End", WM_KEYDOWN, VK_END, 0, EventType::KeyDown, {}, MouseButton::None, Key::End},
+        {"Left", WM_KEYDOWN, VK_LEFT, 0, EventType::KeyDown, {}, MouseButton::None, Key::Left},
+        {"activated", WM_ACTIVATE, WA_ACTIVE, 0, EventType::FocusIn},
+        {"deactivated", WM_ACTIVATE, WA_INACTIVE, 0, EventType::FocusOut},
+        {"close", WM_CLOSE, 0, 0, EventType::CloseRequested},
+        {"minimised", WM_SIZE, SIZE_MINIMIZED, 0, EventType::Minimized},
+        {"hot key", WM_HOTKEY, 1, 0, EventType::HotKey},
+        {"left", WM_MOUSELEAVE, 0, 0, EventType::MouseLeave},
+    };
+    const WindowHandle window = makeWindow(WindowKind::Normal, {100, 120, 300, 320});
+    HWND hwnd = hwnds[window];
+    drain();
+    for (const MessageCase& c : cases) {
+        SendMessageW(hwnd, c.message, c.wParam, c.lParam);
+        const std::vector<Event> events = drain();
+        ASSERT_EQ(events.size(), 1u) << c.name;
+        const Event& event = events.front();
+        EXPECT_EQ(event.type, c.type) << c.name;
+        EXPECT_EQ(event.window, window) << c.name;
+        if (c.type == EventType::MouseMove || c.type == EventType::MouseDown ||
+            c.type == EventType::MouseUp) {
+            EXPECT_EQ(event.position, c.position) << c.name;
+            EXPECT_EQ(event.screenPosition, (Point{100 + c.position.x, 120 + c.position.y}))
+                << c.name;
+            EXPECT_EQ(event.button, c.button) << c.name;
+        }
+        if (c.type == EventType::KeyDown) {
+            EXPECT_EQ(event.key, c.key) << c.name;
+            EXPECT_EQ(event.character, c.character) << c.name;
+        }
+    }
+    EXPECT_TRUE(IsWindow(hwnd)) << "a close request leaves the window to the program";
+}
+
+TEST_F(Win32PlatformTest, ModifierKeysAloneAreNotReported) {
+    const WindowHandle window = makeWindow(WindowKind::Normal, {0, 0, 50, 50});
+    drain();
+    for (const WPARAM key : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_F5})
+        SendMessageW(hwnds[window], WM_KEYDOWN, key, 0);
+    EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(Win32PlatformTest, MouseModifiersComeWithThePress) {
+    const WindowHandle window = makeWindow(WindowKind::Normal, {0, 0, 50, 50});
+    drain();
+    SendMessageW(hwnds[window], WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT | MK_CONTROL, At(5, 5));
+    const std::vector<Event> events = drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].modifiers & (kShift | kControl), kShift | kControl);
+    ReleaseCapture();
+}
+
+TEST_F(Win32PlatformTest, TheOverlayStacksDirectlyBelowTheAlwaysOnTopWindow) {
+    const WindowHandle other = makeWindow(WindowKind::Normal, {0, 0, 100, 100});
+    const WindowHandle overlay = makeWindow(WindowKind::Overlay, {0, 0, 400, 300}, false);
+    const WindowHandle panel = makeWindow(WindowKind::AlwaysOnTop, {20, 20, 80, 120});
+    for (const WindowHandle window : {overlay, other, panel})
+        platform->showWindow(window);
+    platform->placeOverlayBelow(overlay, panel);
+    EXPECT_EQ(GetWindow(hwnds[panel], GW_HWNDNEXT), hwnds[overlay]);
+    EXPECT_EQ(GetWindow(hwnds[overlay], GW_HWNDNEXT), hwnds[other]);
+    EXPECT_EQ(ExtendedStyle(hwnds[overlay]) & WS_EX_TOPMOST, 0);
+}
+
+// The snapshot's size never changes during a run: captures reuse its DIB section.
+TEST_F(Win32PlatformTest, CapturesLandInADibSectionThatIsReused) {
+    Bitmap snapshot;
+    ASSERT_TRUE(platform->captureScreen({0, 0, 64, 32}, snapshot));
+    EXPECT_EQ(snapshot.size(), (Size{64, 32}));
+    ASSERT_NE(win32::DibOf(snapshot), nullptr);
+    const Pixel* memory = snapshot.row(0);
+    ASSERT_TRUE(platform->captureScreen({10, 10, 74, 42}, snapshot));
+    EXPECT_EQ(snapshot.row(0), memory);
+    ASSERT_TRUE(platform->captureScreen({0, 0, 20, 20}, snapshot));
+    EXPECT_EQ(snapshot.size(), (Size{20, 20}));
+    EXPECT_FALSE(platform->captureScreen({}, snapshot));
+    EXPECT_NE(win32::DibOf(*std::make_unique<Bitmap>(platform->createBitmap({8, 8}))), nullptr);
+}
+
+// True once a capture of `area` shows `expected` (where `only` says, everywhere else).
+// Presenting goes through the window system's own buffers: it may take a moment.
+bool ScreenShows(Platform& platform, const Rect& area, const Bitmap& expected,
+                 const Rect& only = {-100000, -100000, 100000, 100000}) {
+    Bitmap seen;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (!platform.captureScreen(area, seen)) return false;
+        bool same = true;
+        for (int y = 0; y < seen.height() && same; ++y)
+            for (int x = 0; x < seen.width() && same; ++x)
+                if (only.contains({x, y}))
+                    same = (seen.pixel(x, y) & 0xFFFFFF) == expected.pixel(x, y);
+        if (same) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Event event;
+        while (platform.pollEvent(event)) {
+        }
+    }
+    return false;
+}
+
+// What a window presents is what a capture of the screen then reads, pixel for pixel,
+// for a DIB section and for plain memory alike, a dirty rectangle at a time.
+TEST_F(Win32PlatformTest, PresentedPixelsAreWhatTheScreenShows) {
+    const Rect bounds{200, 150, 264, 198};
+    const WindowHandle window = makeWindow(WindowKind::AlwaysOnTop, bounds);
+    platform->showWindow(window);
+    pump(200);
+    for (const bool dib : {true, false}) {
+        Bitmap content =
+            dib ? platform->createBitmap(bounds.size()) : Bitmap(bounds.width(), bounds.height());
+        for (int y = 0; y < content.height(); ++y)
+            for (int x = 0; x < content.width(); ++x)
+                content.setPixel(
+                    x, y, static_cast<Pixel>((x * 4) << 16 | (y * 5) << 8 | (dib ? 0x40 : 0xC0)));
+        platform->present(window, content, content.bounds());
+        EXPECT_TRUE(ScreenShows(*platform, bounds, content)) << (dib ? "DIB section" : "heap");
+
+        // A dirty rectangle changes that rectangle only.
+        const Bitmap before = content.clone();
+        const Rect dirty{5, 7, 21, 19};
+        for (int y = dirty.top; y < dirty.bottom; ++y)
+            for (int x = dirty.left; x < dirty.right; ++x)
+                content.setPixel(x, y, 0x00FF00);
+        content.setPixel(0, 0, 0xFF00FF);
+        platform->present(window, content, dirty);
+        EXPECT_TRUE(ScreenShows(*platform, bounds, content, dirty))
+            << (dib ? "DIB section" : "heap");
+        Bitmap seen;
+        ASSERT_TRUE(platform->captureScreen(bounds, seen));
+        EXPECT_EQ(seen.pixel(0, 0) & 0xFFFFFF, before.pixel(0, 0)) << "outside the dirty area";
+    }
+}
+
+TEST_F(Win32PlatformTest, ScreenMeasures) {
+    const Size desktop = platform->desktopSize();
+    EXPECT_GT(desktop.width, 0);
+    EXPECT_GT(desktop.height, 0);
+    const Rect all = platform->virtualScreen();
+    EXPECT_EQ(all.intersected(Rect::FromSize({0, 0}, desktop)), Rect::FromSize({0, 0}, desktop));
+    EXPECT_GE(platform->dpi(), 96);
+}
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return L"<cannot open>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+TEST_F(Win32PlatformTest, ClipboardHoldsTheTextAsUnicode) {
+    ASSERT_TRUE(platform->setClipboardText("#1A2B3C"));
+    EXPECT_EQ(ClipboardText(), L"#1A2B3C");
+    ASSERT_TRUE(platform->setClipboardText("$00FF8000 \xC3\xA9"));  // é
+    EXPECT_EQ(ClipboardText(), L"$00FF8000 \u00E9");
+    ASSERT_TRUE(platform->setClipboardText(""));
+    EXPECT_EQ(ClipboardText(), L"");
+}
+
+TEST_F(Win32PlatformTest, AHotKeyHeldByAnotherWindowIsRefused) {
+    const WindowHandle first = makeWindow(WindowKind::Normal, {0, 0, 10, 10});
+    const WindowHandle second = makeWindow(WindowKind::Normal, {0, 0, 10, 10});
+    const HotKey key{kControl | kShift, U'P'};
+    ASSERT_TRUE(platform->registerHotKey(first, key));
+    EXPECT_FALSE(platform->registerHotKey(second, key));
+    EXPECT_TRUE(platform->registerHotKey(second, {kControl | kAlt, U'P'}));
+    platform->unregisterHotKey(first);
+    EXPECT_TRUE(platform->registerHotKey(second, key)) << "a window's new key replaces its old";
+    EXPECT_TRUE(platform->registerHotKey(first, {kControl | kAlt, U'P'}));
+    platform->destroyWindow(second);
+    EXPECT_TRUE(platform->registerHotKey(first, key)) << "a destroyed window lets its key go";
+}
+
+TEST_F(Win32PlatformTest, LinksOtherThanWebAndMailAreRefused) {
+    for (const char* url : {"", "file:///C:/Windows/win.ini", "C:\\Windows\\notepad.exe",
+                            "javascript:alert(1)", "http:", "ftp://example.org/"})
+        EXPECT_FALSE(platform->openLink(url)) << url;
+}
+
+// The tray icon shows the toolkit's picture itself, fully opaque.
+TEST(Win32TrayIconTest, TheIconHasTheBitmapsPixels) {
+    Bitmap picture(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.setPixel(x, y, static_cast<Pixel>(x * 0x100F00 + y * 0x0F));
+    HICON icon = win32::IconFromBitmap(picture);
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAPINFO header = win32::TopDownInfo(16, 16);
+    std::vector<Pixel> pixels(16 * 16);
+    HDC screen = GetDC(nullptr);
+    ASSERT_EQ(GetDIBits(screen, info.hbmColor, 0, 16, pixels.data(), &header, DIB_RGB_COLORS), 16);
+    ReleaseDC(nullptr, screen);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(pixels[y * 16 + x], picture.pixel(x, y) | 0xFF000000u) << x << "," << y;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+    EXPECT_EQ(win32::IconFromBitmap(Bitmap()), nullptr);
+}
+
+}  // namespace
+}  // namespace huevista

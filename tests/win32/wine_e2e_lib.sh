@@ -1,0 +1,135 @@
+# Shared steps of the Windows program's end-to-end cases under Wine. Each case is a bash
+# script that sources this file and runs inside scripts/x11-session.sh (a private Xvfb
+# with openbox, and trayer with --tray). Wine shows the program's windows as X windows
+# and bridges the clipboard, so X tools watch and drive the program as a user would.
+# CTest passes in the environment:
+#   HUEVISTA_EXE   the x86_64 huevista.exe
+#   WINE_SESSION   scripts/wine-session.sh
+#   WINEPREFIX     the prefix these cases share (one case at a time)
+# Every wait polls with a deadline; nothing sleeps for long on a guess.
+
+set -euo pipefail
+
+readonly SCREEN_WIDTH=1280 SCREEN_HEIGHT=800
+readonly PANEL_TITLE="Norvale Huevista" OVERLAY_TITLE="frmDesktop" ABOUT_TITLE="frmHelp"
+readonly PANEL_GEOMETRY="380 173 172 434"
+# A pick puts the panel at the lower right, 60 pixels from the edges.
+readonly PICK_X=$((SCREEN_WIDTH - 172 - 60)) PICK_Y=$((SCREEN_HEIGHT - 434 - 60))
+readonly STRIP_PURPLE=663399
+
+WINE_E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/huevista-wine-e2e.XXXXXX")
+HUEVISTA_PID=""
+
+# Ends the program and the prefix's Wine processes (the next case starts its own on its
+# own display), and shows the program's output when the case failed.
+wine_e2e_cleanup() {
+    local status=$?
+    [ -n "$HUEVISTA_PID" ] && kill "$HUEVISTA_PID" 2>/dev/null || true
+    timeout 20 wineserver -k 2>/dev/null || true
+    [ -n "$HUEVISTA_PID" ] && wait "$HUEVISTA_PID" 2>/dev/null || true
+    if [ "$status" -ne 0 ] && [ -s "$WINE_E2E_WORK/huevista.log" ]; then
+        echo "--- the program's output:" >&2
+        cat "$WINE_E2E_WORK/huevista.log" >&2
+    fi
+    rm -rf "$WINE_E2E_WORK"
+    exit "$status"
+}
+trap wine_e2e_cleanup EXIT
+
+# A failing case leaves a picture of the screen in the working folder.
+fail() {
+    echo "FAIL: $*" >&2
+    local picture
+    picture="$PWD/$(basename "$0" .sh)-failure.png"
+    import -window root "$picture" 2>/dev/null && echo "the screen: $picture" >&2
+    exit 1
+}
+
+step() { echo "-- [${SECONDS}s] $*"; }
+
+now_us() { echo "${EPOCHREALTIME/./}"; }
+
+# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false after SECONDS.
+poll() {
+    local seconds=$1
+    shift
+    local deadline=$(($(now_us) + seconds * 1000000))
+    until "$@" >/dev/null 2>&1; do
+        (($(now_us) < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# expect SECONDS WHAT COMMAND...: as poll, failing the case with WHAT.
+expect() {
+    local seconds=$1 what=$2
+    shift 2
+    poll "$seconds" "$@" || fail "$what"
+}
+
+# --- Windows ---------------------------------------------------------------------------
+
+# geometry WINDOW: "x y width height state", the position absolute and the state one of
+# IsViewable, IsUnMapped, IsUnviewable.
+geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk -F: '
+        /Absolute upper-left X/ { x = $2 + 0 }
+        /Absolute upper-left Y/ { y = $2 + 0 }
+        /^ *Width/ { w = $2 + 0 }
+        /^ *Height/ { h = $2 + 0 }
+        /Map State/ { gsub(/ /, "", $2); s = $2 }
+        END { if (s != "") print x, y, w, h, s; else exit 1 }'
+}
+
+is_viewable() { [ "$(geometry "$1" | cut -d' ' -f5)" = IsViewable ]; }
+is_hidden() { [ "$(geometry "$1" | cut -d' ' -f5)" != IsViewable ]; }
+placed_at() { [ "$(geometry "$1" | cut -d' ' -f1-4)" = "$2" ]; }
+
+# The X window Wine made for the top-level window with this exact title. Wine makes an X
+# window for every top-level window, hidden ones too.
+window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+has_window_named() { [ -n "$(window_named "$1")" ]; }
+
+# click_at WINDOW X Y: a left click at client (X, Y) of WINDOW.
+click_at() {
+    local x y rest
+    read -r x y rest < <(geometry "$1") || fail "window $1 is gone"
+    xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+}
+
+# --- Pixels ---------------------------------------------------------------------------
+
+# The screen's pixel at (X, Y) as RRGGBB.
+screen_pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        awk 'NR == 2 { sub(/^#/, "", $3); print substr($3, 1, 6) }'
+}
+
+# window_pixel_is WINDOW X Y RRGGBB
+window_pixel_is() {
+    local x y rest
+    read -r x y rest < <(geometry "$1") || return 1
+    [ "$(screen_pixel $((x + $2)) $((y + $3)))" = "$4" ]
+}
+
+# --- The program ------------------------------------------------------------------------
+
+# Starts the program and waits for its panel to be mapped where the layout puts it and
+# painted; sets HUEVISTA_PID, PANEL, OVERLAY and ABOUT.
+start_huevista() {
+    "$WINE_SESSION" --prefix "$WINEPREFIX" "$HUEVISTA_EXE" >"$WINE_E2E_WORK/huevista.log" 2>&1 &
+    HUEVISTA_PID=$!
+    expect 60 "no window named '$PANEL_TITLE' appeared" has_window_named "$PANEL_TITLE"
+    PANEL=$(window_named "$PANEL_TITLE")
+    OVERLAY=$(window_named "$OVERLAY_TITLE")
+    ABOUT=$(window_named "$ABOUT_TITLE")
+    [ -n "$OVERLAY" ] && [ -n "$ABOUT" ] || fail "the overlay and About windows were not made"
+    expect 20 "the panel was not mapped" is_viewable "$PANEL"
+    expect 10 "the panel's strip was not painted purple" \
+        window_pixel_is "$PANEL" 5 200 "$STRIP_PURPLE"
+}
+
+# True once the program has ended.
+huevista_ended() { ! kill -0 "$HUEVISTA_PID" 2>/dev/null; }
+
+clipboard_is() { [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }

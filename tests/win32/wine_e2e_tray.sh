@@ -1,0 +1,25 @@
+# The tray icon docks in the tray host; the minimise button hides the panel to it, and a
+# click on the icon brings the panel back.
+source "$(dirname "$0")/wine_e2e_lib.sh"
+
+tray_panel() { xdotool search --onlyvisible --class trayer 2>/dev/null | head -n 1; }
+# Wine's icon window belongs to its explorer.exe, embedded somewhere below the tray's panel.
+icon_docked() { xwininfo -tree -id "$(tray_panel)" | grep -q '"explorer.exe"'; }
+icon_window() {
+    xwininfo -tree -id "$(tray_panel)" |
+        awk '/"explorer.exe"/ { print $1; exit }'
+}
+
+step "start"
+start_huevista
+expect 20 "the tray icon did not dock in trayer" icon_docked
+
+step "minimise to the tray"
+click_at "$PANEL" 13 41
+expect 10 "the panel did not hide" is_hidden "$PANEL"
+
+step "click the tray icon"
+icon=$(icon_window)
+[ -n "$icon" ] || fail "the tray icon's window is gone"
+click_at "$icon" 8 8
+expect 10 "the panel did not come back from the tray" is_viewable "$PANEL"
