@@ -16,6 +16,5 @@ step "a clipboard manager takes the text over at exit"
 spawn "$CLIPBOARD_MANAGER"
 expect 5 "the clipboard manager did not start" "$E2E_TOOLS/selection_owner" CLIPBOARD_MANAGER
 click_control btnClose
-status=$(wait_for_exit 5)
-[ "$status" -eq 0 ] || fail "the program exited with status $status"
+expect_clean_exit 5
 clipboard_is "192" || fail "after exit the clipboard holds '$(clipboard_text || true)'"

@@ -4,6 +4,5 @@ source "$(dirname "$0")/lib.sh"
 
 start_huevista
 click_control btnClose
-status=$(wait_for_exit 5)
-[ "$status" -eq 0 ] || fail "the program exited with status $status"
+expect_clean_exit 5
 [ -z "$(windows_named "$PANEL_TITLE")" ] || fail "windows named '$PANEL_TITLE' remain"

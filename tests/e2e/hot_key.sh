@@ -31,7 +31,7 @@ click_control cbHotKey
 expect 5 "the tick did not come back" tick_shown
 [ "$(grab_status)" -eq 1 ] || fail "checking the box did not take the key back"
 click_control btnClose
-[ "$(wait_for_exit 5)" -eq 0 ] || fail "the program did not exit cleanly"
+expect_clean_exit 5
 
 step "another client holds the key before the program starts"
 "$E2E_TOOLS/grab_key" --hold >"$E2E_WORK/holder" &

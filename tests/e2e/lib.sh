@@ -46,13 +46,15 @@ e2e_cleanup() {
     exit "$status"
 }
 trap e2e_cleanup EXIT
+# Stopped from outside (a CTest timeout), the clean-up runs too.
+trap 'exit 143' TERM INT
 
-# A failing case leaves a picture of the screen at that moment in the working folder
-# (the build's tests/e2e when CTest runs it).
+# A failing case leaves a picture of the screen at that moment next to our helpers, in
+# the build folder.
 fail() {
     echo "FAIL: $*" >&2
     local picture
-    picture="$PWD/$(basename "$0" .sh)-failure.png"
+    picture="$E2E_TOOLS/$(basename "$0" .sh)-failure.png"
     "$E2E_TOOLS/root_png" "$picture" 2>/dev/null && echo "the screen: $picture" >&2
     exit 1
 }
@@ -163,13 +165,12 @@ huevista_ended() {
     [ ! -e "/proc/$HUEVISTA_PID" ] || [ "$(awk '{ print $3 }' "/proc/$HUEVISTA_PID/stat")" = Z ]
 }
 
-# Waits for the program to end by itself and prints its exit status.
-wait_for_exit() {
-    local seconds=$1
-    poll "$seconds" huevista_ended || fail "the program did not end within ${seconds}s"
+# expect_clean_exit SECONDS: the program ends by itself within SECONDS, with status 0.
+expect_clean_exit() {
+    poll "$1" huevista_ended || fail "the program did not end within $1 s"
     local status=0
     wait "$HUEVISTA_PID" || status=$?
-    echo "$status"
+    [ "$status" -eq 0 ] || fail "the program exited with status $status"
 }
 
 # --- Pixels ---------------------------------------------------------------------------

@@ -23,7 +23,7 @@ for outside in "$((PANEL_X - 1)) $((PANEL_Y + 200))" "$((PANEL_X + 80)) $((PANEL
 done
 
 step "the cover, raised and focused, stays below the panel"
-xdotool windowactivate --sync "$COLOURS_WINDOW"
+timeout 5 xdotool windowactivate --sync "$COLOURS_WINDOW"
 xdotool windowraise "$COLOURS_WINDOW"
 active() { [ "$(xdotool getactivewindow)" = "$COLOURS_WINDOW" ]; }
 expect 5 "the cover did not take the focus" active

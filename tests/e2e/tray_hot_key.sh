@@ -18,7 +18,7 @@ click_control btnMinimize
 expect 5 "the panel is still mapped" is_unmapped "$PANEL"
 
 step "Ctrl+Shift+P with another window focused starts a pick"
-xdotool windowactivate --sync "$COLOURS_WINDOW"
+timeout 5 xdotool windowactivate --sync "$COLOURS_WINDOW"
 xdotool key ctrl+shift+p
 wait_for_pick_panel
 xdotool mousemove 150 150
