@@ -87,7 +87,7 @@ placed_at() { [ "$(geometry "$1" | cut -d' ' -f1-4)" = "$2" ]; }
 
 # The X window Wine made for the top-level window with this exact title. Wine makes an X
 # window for every top-level window, hidden ones too.
-window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true; }
 has_window_named() { [ -n "$(window_named "$1")" ]; }
 
 # click_at WINDOW X Y: a left click at client (X, Y) of WINDOW.
@@ -119,17 +119,36 @@ window_pixel_is() {
 start_huevista() {
     "$WINE_SESSION" --prefix "$WINEPREFIX" "$HUEVISTA_EXE" >"$WINE_E2E_WORK/huevista.log" 2>&1 &
     HUEVISTA_PID=$!
-    expect 60 "no window named '$PANEL_TITLE' appeared" has_window_named "$PANEL_TITLE"
+    local title
+    for title in "$PANEL_TITLE" "$OVERLAY_TITLE" "$ABOUT_TITLE"; do
+        expect 60 "no window named '$title' appeared" has_window_named "$title"
+    done
     PANEL=$(window_named "$PANEL_TITLE")
     OVERLAY=$(window_named "$OVERLAY_TITLE")
     ABOUT=$(window_named "$ABOUT_TITLE")
-    [ -n "$OVERLAY" ] && [ -n "$ABOUT" ] || fail "the overlay and About windows were not made"
     expect 20 "the panel was not mapped" is_viewable "$PANEL"
     expect 10 "the panel's strip was not painted purple" \
         window_pixel_is "$PANEL" 5 200 "$STRIP_PURPLE"
+    placed_at "$PANEL" "$PANEL_GEOMETRY" ||
+        fail "the panel is at $(geometry "$PANEL"), not at $PANEL_GEOMETRY"
+    resync_wine_position "$PANEL"
+}
+
+# Wine sometimes takes the ConfigureNotify that follows openbox's reparenting for a move
+# to (0, 0) while the window stays where it is, and then maps every pointer position
+# wrongly (seen in about one start in three). A real move makes openbox report the true
+# position, which Wine believes: a move by a pixel and back, leaving the window in place.
+resync_wine_position() {
+    local x y rest
+    read -r x y rest < <(geometry "$1") || fail "window $1 is gone"
+    xdotool windowmove --sync "$1" $((x + 1)) "$y" >/dev/null 2>&1 || true
+    xdotool windowmove --sync "$1" "$x" "$y" >/dev/null 2>&1 || true
+    expect 10 "the window did not come back to $x,$y" placed_at "$1" "$x $y $(geometry "$1" | cut -d' ' -f3-4)"
 }
 
 # True once the program has ended.
 huevista_ended() { ! kill -0 "$HUEVISTA_PID" 2>/dev/null; }
 
-clipboard_is() { [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+# Wine offers the text as UTF8_STRING (its STRING is not always there).
+clipboard_text() { timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>&1; }
+clipboard_is() { [ "$(clipboard_text)" = "$1" ]; }

@@ -5,10 +5,8 @@ source "$(dirname "$0")/wine_e2e_lib.sh"
 
 xsetroot -solid '#123456'
 
-step "start"
+step "start: the panel at $PANEL_GEOMETRY"
 start_huevista
-placed_at "$PANEL" "$PANEL_GEOMETRY" ||
-    fail "the panel is at $(geometry "$PANEL"), not at $PANEL_GEOMETRY"
 
 step "pick with the button"
 click_at "$PANEL" 93 388
@@ -29,8 +27,8 @@ expect 10 "the overlay stayed after the click" is_hidden "$OVERLAY"
 
 step "copy the HTML field"
 click_at "$PANEL" 120 357
-expect 10 "the clipboard does not hold #123456 (it holds '$(xclip -o -selection clipboard 2>&1)')" \
-    clipboard_is "#123456"
+poll 10 clipboard_is "#123456" ||
+    fail "the clipboard does not hold #123456 (it holds '$(clipboard_text)')"
 
 step "close"
 click_at "$PANEL" 13 15
