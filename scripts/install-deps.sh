@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages that building (`build`) or testing (`test`) needs,
-# skipping what is already there.
+# Installs the Debian/Ubuntu packages that building (`build`), testing (`test`) or
+# building the Windows programs (`windows`) needs, skipping what is already there.
 set -euo pipefail
 
 build_packages=(
@@ -8,16 +8,23 @@ build_packages=(
   libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libstb-dev
   fonts-dejavu-core fonts-liberation2
 )
+# The Windows programs: mingw-w64 with the posix thread model; GoogleTest from source.
+windows_packages=(
+  cmake ninja-build libstb-dev googletest
+  mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+)
 test_packages=(
   "${build_packages[@]}"
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox trayer xdotool xclip x11-utils x11-xserver-utils
+  "${windows_packages[@]}" wine wine64 imagemagick
 )
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+  windows) wanted=("${windows_packages[@]}") ;;
+  *) echo "usage: $0 [build|test|windows]" >&2; exit 2 ;;
 esac
 
 missing=()
