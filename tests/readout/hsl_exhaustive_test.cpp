@@ -51,13 +51,16 @@ struct Tally {
 void CheckReds(unsigned firstRed, unsigned step, Tally& tally) {
     std::uint64_t build = 0, portable = 0, plain = 0;
     std::uint32_t firstMiss = 0xFFFFFFFF;
+    const bool usesX87 = hsl_paths::UsesX87Path();
     for (unsigned R = firstRed; R < 256; R += step) {
         for (unsigned G = 0; G < 256; ++G) {
             for (unsigned B = 0; B < 256; ++B) {
                 const auto r = std::uint8_t(R), g = std::uint8_t(G), b = std::uint8_t(B);
                 const HSL expected = model::ModelRGBToHSL(r, g, b);
                 const bool buildMiss = !(RGBToHSL(r, g, b) == expected);
-                const bool portableMiss = !(hsl_paths::RGBToHSLPortable(r, g, b) == expected);
+                // Where the build already uses the portable path, once is enough.
+                const bool portableMiss =
+                    usesX87 ? !(hsl_paths::RGBToHSLPortable(r, g, b) == expected) : buildMiss;
                 build += buildMiss;
                 portable += portableMiss;
                 plain += !(PlainDoubleRGBToHSL(r, g, b) == expected);
