@@ -21,6 +21,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # 105329), which our -Werror turns into a failure: release builds use -O2.
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for release builds")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for release builds")
+# A release program carries no symbol table.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-s" CACHE STRING "Linker flags for release builds")
 
 # stb is header-only and portable, but the host's /usr/include must not go on the
 # cross compiler's search path: a folder in the build tree holds just the stb headers,
