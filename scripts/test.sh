@@ -5,6 +5,8 @@
 #                    private Xvfb session (scripts/x11-session.sh)
 #   build-portable/  the colour readout forced onto its portable arithmetic
 #   build-sanitize/  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   build-i686/, build-x86_64/  the Windows programs (scripts/build-windows.sh); the
+#                    x86_64 build's suites run under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -33,5 +35,12 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DHUEVISTA_SANITIZE=address,undefined -DHUEVISTA_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE slow
+
+section "Windows builds, tests under Wine"
+# Both .exe files (the i686 release and its ZIP, the x86_64 build with its tests), then
+# the x86_64 suites through wine64: the headless suites, the exhaustive colour test, the
+# GDI text engine, the Win32 backend and the program end to end on private displays.
+scripts/build-windows.sh --tests
+ctest --test-dir build-x86_64 --output-on-failure -j "$jobs"
 
 section "all suites passed"
