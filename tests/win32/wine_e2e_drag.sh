@@ -14,7 +14,8 @@ for i in 1 2 3 4; do
     xdotool mousemove --sync $((x + 50 * i / 4)) $((y + 30 * i / 4))
 done
 xdotool mouseup 1
-expect 10 "the panel is at $(geometry "$PANEL"), not at 430,203" placed_at "$PANEL" "430 203 172 434"
+poll 10 placed_at "$PANEL" "430 203 172 434" ||
+    fail "the panel is at $(geometry "$PANEL"), not at 430 203"
 
 step "the buttons answer where the panel is now"
 click_at "$PANEL" 13 67
