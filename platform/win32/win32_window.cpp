@@ -137,13 +137,17 @@ void Windows::activate(WindowHandle handle) {
     AttachThreadInput(self, foreground, FALSE);
 }
 
-// Inserting a window that is not topmost after a topmost one puts it at the top of the
-// ordinary windows: directly below the always-on-top window.
+// The overlay goes to the top of the ordinary windows and the always-on-top window to the
+// top of the topmost ones. Inserting the overlay right after the always-on-top window
+// would make it topmost too whenever another topmost window (the taskbar) follows, and a
+// click on it would then raise it over the panel.
 void Windows::placeBelow(WindowHandle overlay, WindowHandle above) {
     Window* lower = find(overlay);
     Window* upper = find(above);
     if (!lower || !upper) return;
-    SetWindowPos(lower->hwnd, upper->hwnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    constexpr UINT kKeepPlaceAndFocus = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(lower->hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlaceAndFocus);
+    SetWindowPos(upper->hwnd, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlaceAndFocus);
 }
 
 void Windows::present(WindowHandle handle, const Bitmap& content, const Rect& dirty) {

@@ -257,16 +257,31 @@ TEST_F(Win32PlatformTest, MouseModifiersComeWithThePress) {
     ReleaseCapture();
 }
 
-TEST_F(Win32PlatformTest, TheOverlayStacksDirectlyBelowTheAlwaysOnTopWindow) {
+// True when `upper` is above `lower` in the stacking order.
+bool Above(HWND upper, HWND lower) {
+    for (HWND next = GetWindow(upper, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
+        if (next == lower) return true;
+    return false;
+}
+
+// Another program's topmost window (a taskbar) lies below the panel: the overlay must
+// not become topmost between them, or a click on it would raise it over the panel.
+TEST_F(Win32PlatformTest, TheOverlayStacksBelowTheAlwaysOnTopWindowAndStaysOrdinary) {
     const WindowHandle other = makeWindow(WindowKind::Normal, {0, 0, 100, 100});
     const WindowHandle overlay = makeWindow(WindowKind::Overlay, {0, 0, 400, 300}, false);
+    const WindowHandle taskbar = makeWindow(WindowKind::AlwaysOnTop, {0, 280, 400, 300});
     const WindowHandle panel = makeWindow(WindowKind::AlwaysOnTop, {20, 20, 80, 120});
-    for (const WindowHandle window : {overlay, other, panel})
+    for (const WindowHandle window : {other, taskbar, panel, overlay})
         platform->showWindow(window);
     platform->placeOverlayBelow(overlay, panel);
-    EXPECT_EQ(GetWindow(hwnds[panel], GW_HWNDNEXT), hwnds[overlay]);
-    EXPECT_EQ(GetWindow(hwnds[overlay], GW_HWNDNEXT), hwnds[other]);
     EXPECT_EQ(ExtendedStyle(hwnds[overlay]) & WS_EX_TOPMOST, 0);
+    EXPECT_TRUE(Above(hwnds[panel], hwnds[overlay]));
+    EXPECT_TRUE(Above(hwnds[taskbar], hwnds[overlay]));
+    EXPECT_TRUE(Above(hwnds[overlay], hwnds[other]));
+
+    // The user clicks the overlay: it comes forward among ordinary windows only.
+    SetWindowPos(hwnds[overlay], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_TRUE(Above(hwnds[panel], hwnds[overlay]));
 }
 
 // The snapshot's size never changes during a run: captures reuse its DIB section.

@@ -16,6 +16,7 @@ expect 10 "the overlay was not shown" is_viewable "$OVERLAY"
 expect 10 "the panel did not move to the lower right" \
     placed_at "$PANEL" "$PICK_X $PICK_Y 172 434"
 expect 10 "the panel is not shown during the pick" is_viewable "$PANEL"
+expect 10 "the panel is not above the overlay" window_pixel_is "$PANEL" 5 200 "$STRIP_PURPLE"
 
 step "sample the desktop and end the pick"
 xdotool mousemove --sync 200 150
