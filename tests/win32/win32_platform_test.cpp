@@ -239,6 +239,37 @@ TEST_F(Win32PlatformTest, MessagesBecomeEvents) {
     EXPECT_TRUE(IsWindow(hwnd)) << "a close request leaves the window to the program";
 }
 
+// The hidden window hears the tray icon and the broadcasts; what the program needs of
+// them comes out as window-less events.
+TEST_F(Win32PlatformTest, TheHiddenWindowsMessagesBecomeEvents) {
+    HWND hidden = FindWindowW(L"HuevistaMessages", nullptr);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(IsWindowVisible(hidden));
+    drain();
+    const struct {
+        const char* name;
+        UINT message;
+        LPARAM lParam;
+        bool reported;
+        EventType type;
+    } cases[] = {
+        {"tray icon clicked", WM_APP + 1, WM_LBUTTONUP, true, EventType::TrayClick},
+        {"tray icon pressed", WM_APP + 1, WM_LBUTTONDOWN, false},
+        {"pointer over the tray icon", WM_APP + 1, WM_MOUSEMOVE, false},
+        {"screen changed", WM_DISPLAYCHANGE, MAKELPARAM(1024, 768), true,
+         EventType::DisplayChanged},
+        {"taskbar restarted", RegisterWindowMessageW(L"TaskbarCreated"), 0, false},
+    };
+    for (const auto& c : cases) {
+        SendMessageW(hidden, c.message, 0, c.lParam);
+        const std::vector<Event> events = drain();
+        ASSERT_EQ(events.size(), c.reported ? 1u : 0u) << c.name;
+        if (!c.reported) continue;
+        EXPECT_EQ(events[0].type, c.type) << c.name;
+        EXPECT_EQ(events[0].window, 0u) << c.name;
+    }
+}
+
 TEST_F(Win32PlatformTest, ModifierKeysAloneAreNotReported) {
     const WindowHandle window = makeWindow(WindowKind::Normal, {0, 0, 50, 50});
     drain();
