@@ -5,6 +5,7 @@
 
 #include "readout/extended_float.h"
 #include "readout/hsl_paths.h"
+#include "readout/x87_control.h"
 
 namespace huevista {
 namespace {
@@ -60,12 +61,19 @@ HSL ConvertRGBToHSL(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
     return {PercentOf(h), PercentOf(s), PercentOf(l)};
 }
 
+// Kept out of line, so that none of its arithmetic can move outside the span in which
+// the control word is set.
+[[gnu::noinline]] HSL ConvertOnX87(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
+    return ConvertRGBToHSL<long double>(R, G, B);
+}
+
 }  // namespace
 
 namespace hsl_paths {
 
 HSL RGBToHSLX87(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
-    return ConvertRGBToHSL<long double>(R, G, B);
+    const X87ExtendedPrecision precision;
+    return ConvertOnX87(R, G, B);
 }
 
 HSL RGBToHSLPortable(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
