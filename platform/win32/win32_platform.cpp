@@ -13,7 +13,7 @@
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_dib.h"
-#include "platform/win32/win32_event_queue.h"
+#include "platform/event_queue.h"
 #include "platform/win32/win32_hotkey.h"
 #include "platform/win32/win32_link.h"
 #include "platform/win32/win32_message_window.h"

@@ -8,7 +8,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/win32/win32_api.h"
-#include "platform/win32/win32_event_queue.h"
+#include "platform/event_queue.h"
 
 namespace huevista::win32 {
 

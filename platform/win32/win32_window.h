@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/win32_api.h"
-#include "platform/win32/win32_event_queue.h"
+#include "platform/event_queue.h"
 
 namespace huevista::win32 {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/x11/x11_connection.h"
-#include "platform/x11/x11_event_queue.h"
+#include "platform/event_queue.h"
 
 namespace huevista::x11 {
 

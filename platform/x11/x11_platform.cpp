@@ -10,7 +10,7 @@
 #include "platform/text/freetype_text.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_connection.h"
-#include "platform/x11/x11_event_queue.h"
+#include "platform/event_queue.h"
 #include "platform/x11/x11_hotkey.h"
 #include "platform/x11/x11_link.h"
 #include "platform/x11/x11_screen.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/x11/x11_connection.h"
-#include "platform/x11/x11_event_queue.h"
+#include "platform/event_queue.h"
 #include "platform/x11/x11_image.h"
 
 namespace huevista::x11 {

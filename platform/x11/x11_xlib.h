@@ -4,9 +4,11 @@
 // FocusOut and CursorShape that collide with names of the platform interface, so the
 // interface is included first and the colliding names get aliases before the macros exist.
 
+#include "platform/event_queue.h"
 #include "platform/platform.h"
 
 namespace huevista::x11 {
+
 
 inline constexpr EventType kExposeEvent = EventType::Expose;
 inline constexpr EventType kFocusInEvent = EventType::FocusIn;

@@ -1,25 +1,25 @@
 #pragma once
 
-// Events translated from X and waiting for the program. Bursts collapse: only the latest
-// pointer position matters, and one Expose repaints a whole window.
+// Events a backend has translated and the program has not taken yet. Bursts collapse:
+// only the latest pointer position matters, and one Expose repaints a whole window.
 
 #include <deque>
 
-#include "platform/x11/x11_xlib.h"
+#include "platform/platform.h"
 
-namespace huevista::x11 {
+namespace huevista {
 
 class EventQueue {
-  public:
+public:
     void push(const Event& event) {
         if (!events_.empty() && event.type == EventType::MouseMove &&
             events_.back().type == EventType::MouseMove && events_.back().window == event.window) {
             events_.back() = event;
             return;
         }
-        if (event.type == kExposeEvent)
+        if (event.type == EventType::Expose)
             for (const Event& queued : events_)
-                if (queued.type == kExposeEvent && queued.window == event.window) return;
+                if (queued.type == EventType::Expose && queued.window == event.window) return;
         events_.push_back(event);
     }
 
@@ -33,8 +33,8 @@ class EventQueue {
     bool empty() const { return events_.empty(); }
     const Event& front() const { return events_.front(); }
 
-  private:
+private:
     std::deque<Event> events_;
 };
 
-}  // namespace huevista::x11
+}  // namespace huevista

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/x11/x11_event_queue.h"
+#include "platform/event_queue.h"
 
-namespace huevista::x11 {
+namespace huevista {
 namespace {
 
 Event Make(EventType type, WindowHandle window, Point position = {}) {
@@ -24,7 +24,7 @@ std::vector<Event> Drain(EventQueue& queue) {
     return events;
 }
 
-TEST(X11EventQueue, ConsecutiveMovesOfAWindowKeepTheLatest) {
+TEST(BackendEventQueue, ConsecutiveMovesOfAWindowKeepTheLatest) {
     EventQueue queue;
     queue.push(Make(EventType::MouseMove, 1, {1, 1}));
     queue.push(Make(EventType::MouseMove, 1, {2, 2}));
@@ -39,21 +39,21 @@ TEST(X11EventQueue, ConsecutiveMovesOfAWindowKeepTheLatest) {
     EXPECT_EQ(events[3].position, (Point{4, 4}));
 }
 
-TEST(X11EventQueue, OneExposePerWindowWhileQueued) {
+TEST(BackendEventQueue, OneExposePerWindowWhileQueued) {
     EventQueue queue;
-    queue.push(Make(kExposeEvent, 1));
+    queue.push(Make(EventType::Expose, 1));
     queue.push(Make(EventType::KeyDown, 1));
-    queue.push(Make(kExposeEvent, 1));
-    queue.push(Make(kExposeEvent, 2));
+    queue.push(Make(EventType::Expose, 1));
+    queue.push(Make(EventType::Expose, 2));
     auto events = Drain(queue);
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].type, kExposeEvent);
+    EXPECT_EQ(events[0].type, EventType::Expose);
     EXPECT_EQ(events[1].type, EventType::KeyDown);
     EXPECT_EQ(events[2].window, 2u);
     // Once handed out, the next one counts again.
-    queue.push(Make(kExposeEvent, 1));
+    queue.push(Make(EventType::Expose, 1));
     EXPECT_EQ(Drain(queue).size(), 1u);
 }
 
 }  // namespace
-}  // namespace huevista::x11
+}  // namespace huevista
