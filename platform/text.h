@@ -39,9 +39,9 @@ class TextEngine {
   public:
     virtual ~TextEngine() = default;
 
-    // Finds the installed face that best stands in for `spec`; never fails once any
-    // font is installed. The same spec gives the same handle.
-    virtual FontHandle resolveFont(const FontSpec& spec) = 0;
+    // Finds the installed face that best stands in for `request`; never fails once any
+    // font is installed. The same request gives the same handle.
+    virtual FontHandle resolveFont(const FontSpec& request) = 0;
     virtual FontMetrics metrics(FontHandle font) = 0;
     // The advance width and cell height of one line of UTF-8 text, unrotated.
     virtual Size measure(FontHandle font, std::string_view utf8) = 0;

@@ -18,11 +18,11 @@ constexpr Rect kEverywhere{-100000, -100000, 100000, 100000};
 const FontSpec kDefault{"MS Sans Serif", -11, false, false, false};
 const FontSpec kStrip{"Verdana", -13, true, false, false};
 
-FontSpec With(FontSpec spec, bool bold, bool italic, bool underline) {
-    spec.bold = bold;
-    spec.italic = italic;
-    spec.underline = underline;
-    return spec;
+FontSpec With(FontSpec request, bool bold, bool italic, bool underline) {
+    request.bold = bold;
+    request.italic = italic;
+    request.underline = underline;
+    return request;
 }
 
 // The smallest rectangle holding every pixel that is not `background`.
@@ -121,8 +121,8 @@ TEST_F(GdiTextTest, HorizontalInkLiesInTheTextBox) {
 // Upward text is the horizontal rendering turned counter-clockwise, pixel for pixel:
 // horizontal (x, y) lands at upward (y, width - 1 - x).
 TEST_F(GdiTextTest, UpwardTextIsTheHorizontalTextTurned) {
-    for (const FontSpec& spec : {kDefault, kStrip, With(kStrip, true, true, true)}) {
-        const FontHandle font = engine->resolveFont(spec);
+    for (const FontSpec& request : {kDefault, kStrip, With(kStrip, true, true, true)}) {
+        const FontHandle font = engine->resolveFont(request);
         const std::string text = "  Huevista  v1.2";
         const Size box = engine->measure(font, text);
         const Bitmap across = render(font, text, TextDirection::Horizontal);
@@ -133,7 +133,7 @@ TEST_F(GdiTextTest, UpwardTextIsTheHorizontalTextTurned) {
             for (int x = -margin; x < box.width + margin; ++x)
                 differences += across.pixel(margin + x, margin + y) !=
                                up.pixel(margin + y, margin + box.width - 1 - x);
-        EXPECT_EQ(differences, 0) << spec.face;
+        EXPECT_EQ(differences, 0) << request.face;
         EXPECT_GT(InkAmount(up), 0);
     }
 }
