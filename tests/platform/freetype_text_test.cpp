@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ink.h"
+
 // Runs under tests/fonts/fonts.conf: every face is one of the core DejaVu faces, and
 // italic exists only as a slanted regular face.
 
@@ -38,23 +40,8 @@ const std::vector<FontSpec>& LayoutFonts() {
     return fonts;
 }
 
-// The smallest rectangle holding every pixel that is not `background`.
-Rect InkBounds(const Bitmap& bitmap, Pixel background = kWhite) {
-    Rect ink;
-    for (int y = 0; y < bitmap.height(); ++y)
-        for (int x = 0; x < bitmap.width(); ++x)
-            if (bitmap.pixel(x, y) != background) ink = ink.united({x, y, x + 1, y + 1});
-    return ink;
-}
-
-// Darkness of black text on white, summed.
-long InkAmount(const Bitmap& bitmap) {
-    long amount = 0;
-    for (int y = 0; y < bitmap.height(); ++y)
-        for (int x = 0; x < bitmap.width(); ++x)
-            amount += 255 - (bitmap.pixel(x, y) & 0xFF);
-    return amount;
-}
+using testing::InkAmount;
+using testing::InkBounds;
 
 class FreeTypeTextTest : public ::testing::Test {
   protected:

@@ -2,6 +2,7 @@
 // has: sizes in GDI's terms, upward text as the horizontal text turned, clipping, styles.
 
 #include "platform/text/gdi_text.h"
+#include "support/ink.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +26,8 @@ FontSpec With(FontSpec request, bool bold, bool italic, bool underline) {
     return request;
 }
 
-// The smallest rectangle holding every pixel that is not `background`.
-Rect InkBounds(const Bitmap& bitmap, Pixel background = kWhite) {
-    Rect ink;
-    for (int y = 0; y < bitmap.height(); ++y)
-        for (int x = 0; x < bitmap.width(); ++x)
-            if (bitmap.pixel(x, y) != background) ink = ink.united({x, y, x + 1, y + 1});
-    return ink;
-}
-
-// Darkness of black text on white, summed.
-long InkAmount(const Bitmap& bitmap) {
-    long amount = 0;
-    for (int y = 0; y < bitmap.height(); ++y)
-        for (int x = 0; x < bitmap.width(); ++x)
-            amount += 255 - (bitmap.pixel(x, y) & 0xFF);
-    return amount;
-}
+using testing::InkAmount;
+using testing::InkBounds;
 
 class GdiTextTest : public ::testing::Test {
   protected:
