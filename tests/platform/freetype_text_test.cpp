@@ -9,7 +9,7 @@
 
 #include "support/ink.h"
 
-// Runs under tests/fonts/fonts.conf: every face is one of the core DejaVu faces, and
+// Runs under tests/fonts/fonts.conf: every face is a core DejaVu face or Liberation Sans, and
 // italic exists only as a slanted regular face.
 
 namespace huevista {
