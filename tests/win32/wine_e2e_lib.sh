@@ -50,17 +50,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/polling.sh"
 
 # --- Windows ---------------------------------------------------------------------------
 
-# geometry WINDOW: "x y width height state", the position absolute and the state one of
-# IsViewable, IsUnMapped, IsUnviewable.
-geometry() {
-    xwininfo -id "$1" 2>/dev/null | awk -F: '
-        /Absolute upper-left X/ { x = $2 + 0 }
-        /Absolute upper-left Y/ { y = $2 + 0 }
-        /^ *Width/ { w = $2 + 0 }
-        /^ *Height/ { h = $2 + 0 }
-        /Map State/ { gsub(/ /, "", $2); s = $2 }
-        END { if (s != "") print x, y, w, h, s; else exit 1 }'
-}
+# geometry WINDOW: a window's position, size and map state.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/geometry.sh"
 
 is_viewable() { [ "$(geometry "$1" | cut -d' ' -f5)" = IsViewable ]; }
 is_hidden() { [ "$(geometry "$1" | cut -d' ' -f5)" != IsViewable ]; }
