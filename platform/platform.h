@@ -68,17 +68,19 @@ enum class EventType {
     HotKey,          // the registered system-wide key was pressed
     TrayClick,       // the tray icon was clicked
     DisplayChanged,  // the screen's size or arrangement changed
+    DpiChanged,      // the window's dpi changed: moved to another monitor, or a new setting
 };
 
 struct Event {
     EventType type = EventType::MouseMove;
     WindowHandle window = 0;  // 0 for HotKey, TrayClick and DisplayChanged
-    Point position;           // mouse: client coordinates; Moved: the new top-left
+    Point position;           // mouse: client coordinates; Moved, DpiChanged: the new top-left
     Point screenPosition;     // mouse: screen coordinates
     MouseButton button = MouseButton::None;
     unsigned modifiers = 0;  // Modifier bits held during a mouse or key event
     Key key = Key::None;
     char32_t character = 0;  // for Key::Character
+    int dpi = 0;             // DpiChanged: the window's new dpi
 };
 
 // A system-wide key: modifier bits and an upper-case letter or digit.
@@ -120,7 +122,10 @@ class Platform {
     // Screen.
     virtual Size desktopSize() = 0;    // the primary screen
     virtual Rect virtualScreen() = 0;  // all monitors together
+    // Pixels per inch: the system's, which a new window on the primary monitor gets, and a
+    // window's own, that of the monitor it is on. Layouts are drawn at dpi / 96.
     virtual int dpi() = 0;
+    virtual int windowDpi(WindowHandle window) = 0;
     // A bitmap in memory the backend can capture into and present without copying.
     virtual Bitmap createBitmap(Size size) = 0;
     // Copies the screen's `area` into `target`, reusing its memory when it already has

@@ -10,13 +10,15 @@ namespace huevista {
 
 // A font as a window layout names it. A negative height is the character height in
 // pixels at 96 dpi (GDI's convention, so -11 is 11 pixels); a positive one is the
-// height of the whole cell, internal leading included.
+// height of the whole cell, internal leading included. Both grow with `dpi`, the
+// pixels per inch of the window the text is drawn in.
 struct FontSpec {
     std::string face = "MS Sans Serif";
     int height = -11;
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    int dpi = 96;
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
@@ -33,8 +35,8 @@ enum class TextDirection {
     Upward,  // turned 90 degrees counter-clockwise: reads from bottom to top
 };
 
-// Fonts and text. One engine serves every window of a backend; the engines differ by
-// system (FreeType with fontconfig, or GDI), not by backend.
+// Fonts and text. One engine serves every window of a backend, whatever each window's
+// dpi; the engines differ by system (FreeType with fontconfig, or GDI), not by backend.
 class TextEngine {
   public:
     virtual ~TextEngine() = default;

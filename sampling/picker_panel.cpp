@@ -58,14 +58,30 @@ void PickerPanel::DisablePickButton() {
 }
 
 void PickerPanel::PaintLensFace() {
-    huevista::PaintLensFace(controls_.lens->picture());
+    huevista::PaintLensFace(controls_.lens->picture(), scale());
+    lensView_.reset();
     controls_.lens->invalidate();
 }
 
 // The lens copies from the snapshot itself, never from the screen, so the panel on top
 // of the overlay never shows inside it.
 void PickerPanel::RenderLens(int X, int Y) {
-    huevista::RenderLens(controls_.lens->picture(), desktop_->snapshot(), {X, Y}, FZoomShift);
+    huevista::RenderLens(controls_.lens->picture(), desktop_->snapshot(), {X, Y}, FZoomShift,
+                         scale());
+    lensView_ = LensView{{X, Y}, FZoomShift};
+}
+
+void PickerPanel::dpiChanged() {
+    if (controls_.lens == nullptr) return;
+    Bitmap& picture = controls_.lens->picture();
+    picture.resize(controls_.lens->width(), controls_.lens->height());
+    if (lensView_) {
+        huevista::RenderLens(picture, desktop_->snapshot(), lensView_->sample, lensView_->zoomShift,
+                             scale());
+        controls_.lens->invalidate();
+    } else {
+        PaintLensFace();
+    }
 }
 
 void PickerPanel::tbZoomFactorChange(Control& sender) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "readout/notations.h"
 #include "toolkit/button.h"
@@ -40,6 +41,9 @@ class PickerPanel : public Form {
     std::uint8_t FZoomShift = 1;
 
   protected:
+    // The lens takes its new size, showing what it showed.
+    void dpiChanged() override;
+
     // The controls a pick fills, in the order the readouts are written: R, G, B,
     // Delphi, C++, HTML, H, S, L.
     struct PickControls {
@@ -55,6 +59,13 @@ class PickerPanel : public Form {
   private:
     PickControls controls_{};
     TfrmDesktop* desktop_ = nullptr;
+    // What the lens last showed: where it looked, at which magnification; none for the
+    // idle face.
+    struct LensView {
+        Point sample;
+        unsigned zoomShift;
+    };
+    std::optional<LensView> lensView_;
 };
 
 }  // namespace huevista

@@ -10,7 +10,9 @@ TfrmDesktop::TfrmDesktop(Application& application, PickerPanel& panel)
            {.caption = "frmDesktop",
             .kind = WindowKind::Overlay,
             .color = colors::kButtonFace,
-            .inTaskbar = false}),
+            .inTaskbar = false,
+            // One overlay pixel is one screen pixel, whatever the dpi.
+            .scaled = false}),
       imgDesktop(*this, "imgDesktop", {}),
       panel_(&panel) {
     imgDesktop.setPicture({});

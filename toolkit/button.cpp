@@ -75,15 +75,19 @@ bool Button::keyDown(const Event& event) {
 
 void Button::paintFace(Canvas& canvas) const {
     const Rect all{0, 0, width(), height()};
+    const int line = scale().line();
     canvas.fillRect(all, pressed_ ? Darker(color_) : color_);
     const bool isDefault = form().defaultButton() == this;
-    canvas.frameRect(all, isDefault && enabled() ? kDefaultBorderColor : kBorderColor);
+    canvas.frameRect(all, isDefault && enabled() ? kDefaultBorderColor : kBorderColor, line);
     if (hovered() && enabled()) {
-        canvas.frameRect(all.inflated(-1, -1), hotTrackFrameColor());
-        canvas.frameRect(all.inflated(-2, -2), hotTrackFrameColor());
+        canvas.frameRect(all.inflated(-line, -line), hotTrackFrameColor(), 2 * line);
     } else if (focused()) {
-        canvas.frameRect(all.inflated(-1, -1), highlightColor_);
+        canvas.frameRect(all.inflated(-line, -line), highlightColor_, line);
     }
+}
+
+int Button::pressShift() const {
+    return pressed_ ? scale().line() : 0;
 }
 
 void Button::paintContent(Canvas& canvas) {
@@ -91,7 +95,7 @@ void Button::paintContent(Canvas& canvas) {
     TextEngine& engine = form().platform().text();
     const FontHandle font = fontHandle();
     const Size line = engine.measure(font, access_.text);
-    const int shift = pressed_ ? 1 : 0;
+    const int shift = pressShift();
     const Point origin{(width() - line.width) / 2 + shift, (height() - line.height) / 2 + shift};
     const Color textColor = enabled() ? colors::kWindowText : colors::kGrayText;
     canvas.drawText(font, access_.text, origin, textColor);
@@ -100,8 +104,10 @@ void Button::paintContent(Canvas& canvas) {
     const std::string_view text = access_.text;
     const int before = engine.measure(font, text.substr(0, access_.accessIndex)).width;
     const int through = engine.measure(font, text.substr(0, access_.accessIndex + 1)).width;
-    const int baseline = origin.y + engine.metrics(font).ascent + 1;
-    canvas.line({origin.x + before, baseline}, {origin.x + through, baseline}, {textColor, 1});
+    const int underline = scale().line();
+    const int baseline = origin.y + engine.metrics(font).ascent + underline;
+    canvas.fillRect({origin.x + before, baseline, origin.x + through, baseline + underline},
+                    textColor);
 }
 
 void Button::paint(Canvas& canvas) {

@@ -47,6 +47,8 @@ class Button : public Control {
     // The face, frames and pressed state; a derived button draws its content over it.
     void paintFace(Canvas& canvas) const;
     virtual void paintContent(Canvas& canvas);
+    // How far the content moves down and right while the button is held down.
+    int pressShift() const;
 
   private:
     std::string caption_;

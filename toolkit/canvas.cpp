@@ -137,14 +137,15 @@ void Canvas::fillRect(const Rect& rect, Color color) {
     fillDevice(toDevice(rect), ToPixel(color));
 }
 
-void Canvas::frameRect(const Rect& rect, Color color) {
+void Canvas::frameRect(const Rect& rect, Color color, int thickness) {
     if (rect.empty()) return;
     const Rect r = toDevice(rect);
     const Pixel pixel = ToPixel(color);
-    fillDevice({r.left, r.top, r.right, r.top + 1}, pixel);
-    fillDevice({r.left, r.bottom - 1, r.right, r.bottom}, pixel);
-    fillDevice({r.left, r.top, r.left + 1, r.bottom}, pixel);
-    fillDevice({r.right - 1, r.top, r.right, r.bottom}, pixel);
+    const int t = std::max(1, thickness);
+    fillDevice({r.left, r.top, r.right, r.top + t}, pixel);
+    fillDevice({r.left, r.bottom - t, r.right, r.bottom}, pixel);
+    fillDevice({r.left, r.top, r.left + t, r.bottom}, pixel);
+    fillDevice({r.right - t, r.top, r.right, r.bottom}, pixel);
 }
 
 void Canvas::line(Point from, Point to, const Pen& pen) {

@@ -60,8 +60,8 @@ class Canvas {
     void setPixel(Point p, Color color);
 
     void fillRect(const Rect& rect, Color color);
-    // A one-pixel outline just inside `rect`.
-    void frameRect(const Rect& rect, Color color);
+    // An outline just inside `rect`, `thickness` pixels deep.
+    void frameRect(const Rect& rect, Color color, int thickness = 1);
     // From `from` up to, not including, `to` (Bresenham). A pen of width w > 1 draws a
     // w x w square at each point, its top-left w/2 up and left of the point.
     void line(Point from, Point to, const Pen& pen);

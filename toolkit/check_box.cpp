@@ -39,34 +39,45 @@ bool CheckBox::keyDown(const Event& event) {
 }
 
 void CheckBox::paint(Canvas& canvas) {
-    const Rect box = Rect::FromSize({0, (height() - kBoxSize) / 2}, {kBoxSize, kBoxSize});
+    const Scale& s = scale();
+    const int boxSize = s.px(kBoxSize);
+    const int frame = s.line();
+    const Rect box = Rect::FromSize({0, (height() - boxSize) / 2}, {boxSize, boxSize});
     canvas.fillRect(box, colors::kWindow);
     const bool hot = hovered() && enabled();
     const Color hotColor = hotTrackStyle_ == HotTrackStyle::Complement
                                ? ComplementColor(hotTrackColor_)
                                : hotTrackColor_;
-    canvas.frameRect(box, hot ? hotColor : frameColor_);
-    if (hot) canvas.frameRect(box.inflated(-1, -1), hotColor);
-    if (checked_) {
-        // A tick: down from the left, then up to the right, two pixels thick.
-        const Color mark = enabled() ? highlightColor_ : colors::kGrayText;
-        const int left = box.left + 3, top = box.top + 3;
-        for (int i = 0; i < 2; ++i) {
-            canvas.line({left, top + 3 + i}, {left + 3, top + 6 + i}, {mark, 1});
-            canvas.line({left + 2, top + 6 + i}, {left + 8, top + i}, {mark, 1});
-        }
-    }
+    canvas.frameRect(box, hot ? hotColor : frameColor_, frame);
+    if (hot) canvas.frameRect(box.inflated(-frame, -frame), hotColor, frame);
+    if (checked_) paintTick(canvas, box);
     TextEngine& engine = form().platform().text();
     const Size line = engine.measure(fontHandle(), caption_);
-    const Point origin{kBoxSize + kCaptionGap, (height() - line.height) / 2};
+    const Point origin{boxSize + s.px(kCaptionGap), (height() - line.height) / 2};
     canvas.drawText(fontHandle(), caption_, origin,
                     enabled() ? colors::kWindowText : colors::kGrayText);
     if (focused()) {
-        const Rect around = Rect::FromSize(origin, line).inflated(1, 0);
-        for (int x = around.left; x < around.right; x += 2) {
-            canvas.setPixel({x, around.top}, colors::kWindowText);
-            canvas.setPixel({x, around.bottom - 1}, colors::kWindowText);
+        // A dotted line above and below the caption, one dot in two.
+        const Rect around = Rect::FromSize(origin, line).inflated(frame, 0);
+        for (int x = around.left; x < around.right; x += 2 * frame) {
+            canvas.fillRect({x, around.top, x + frame, around.top + frame}, colors::kWindowText);
+            canvas.fillRect({x, around.bottom - frame, x + frame, around.bottom},
+                            colors::kWindowText);
         }
+    }
+}
+
+// A tick: down from the left, then up to the right, two pixels thick at 96 dpi.
+void CheckBox::paintTick(Canvas& canvas, const Rect& box) const {
+    const Scale& s = scale();
+    const Color mark = enabled() ? highlightColor_ : colors::kGrayText;
+    const auto at = [&](int x, int y) {
+        return Point{box.left + s.px(3 + x), box.top + s.px(3 + y)};
+    };
+    for (int i = 0; i < s.px(2); ++i) {
+        const auto down = [i](Point p) { return Point{p.x, p.y + i}; };
+        canvas.line(down(at(0, 3)), down(at(3, 6)), {mark, 1});
+        canvas.line(down(at(2, 6)), down(at(8, 0)), {mark, 1});
     }
 }
 

@@ -34,6 +34,8 @@ class CheckBox : public Control {
     void paint(Canvas& canvas) override;
 
   private:
+    void paintTick(Canvas& canvas, const Rect& box) const;
+
     std::string caption_;
     bool checked_ = false;
     Color frameColor_ = colors::kButtonShadow;

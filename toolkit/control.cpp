@@ -7,7 +7,7 @@
 namespace huevista {
 
 Control::Control(Form& form, std::string name, const Rect& bounds)
-    : form_(&form), name_(std::move(name)), bounds_(bounds) {
+    : form_(&form), name_(std::move(name)), layout_(bounds), bounds_(form.scale().rect(bounds)) {
     form_->addControl(*this);
 }
 
@@ -15,10 +15,21 @@ Control::~Control() {
     form_->removeControl(*this);
 }
 
-void Control::setBounds(const Rect& bounds) {
+void Control::setBounds(const Rect& layoutBounds) {
     invalidate();
-    bounds_ = bounds;
+    layout_ = layoutBounds;
+    bounds_ = scale().rect(layoutBounds);
     invalidate();
+}
+
+const Scale& Control::scale() const {
+    return form_->scale();
+}
+
+void Control::rescale() {
+    bounds_ = scale().rect(layout_);
+    fontHandle_ = 0;
+    scaleChanged();
 }
 
 void Control::setVisible(bool visible) {

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/color.h"
+#include "toolkit/scale.h"
 
 namespace huevista {
 
@@ -23,8 +24,12 @@ class Control {
 
     const std::string& name() const { return name_; }
     Form& form() const { return *form_; }
+    // Where the control lies in its form, in the form's pixels; the layout gives it at
+    // 96 dpi, and so does setBounds.
     const Rect& bounds() const { return bounds_; }
-    void setBounds(const Rect& bounds);
+    const Rect& layoutBounds() const { return layout_; }
+    void setBounds(const Rect& layoutBounds);
+    const Scale& scale() const;
     int width() const { return bounds_.width(); }
     int height() const { return bounds_.height(); }
 
@@ -63,6 +68,8 @@ class Control {
     virtual void mouseLeave() {}
     virtual bool keyDown(const Event&) { return false; }
     virtual void focusChanged() { invalidate(); }
+    // After the form changed its dpi and the control took its new bounds.
+    virtual void scaleChanged() {}
 
     // What a click does: runs onClick. Buttons and check boxes add their own part.
     virtual void click();
@@ -74,9 +81,11 @@ class Control {
   private:
     friend class Form;
     void setHovered(bool hovered);
+    void rescale();
 
     Form* form_;
     std::string name_;
+    Rect layout_;
     Rect bounds_;
     bool visible_ = true;
     bool enabled_ = true;

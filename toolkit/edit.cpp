@@ -49,19 +49,21 @@ bool Edit::keyDown(const Event& event) {
 }
 
 void Edit::paint(Canvas& canvas) {
-    canvas.fillRect({0, 0, width(), height()}, currentColor());
-    canvas.frameRect({0, 0, width(), height()}, frameColor_);
+    const Rect all{0, 0, width(), height()};
+    const int frame = scale().line();
+    canvas.fillRect(all, currentColor());
+    canvas.frameRect(all, frameColor_, frame);
     if (text_.empty()) return;
     TextEngine& engine = form().platform().text();
     const Size line = engine.measure(fontHandle(), text_);
-    const Point origin{kTextMargin, (height() - line.height) / 2};
+    const Point origin{scale().px(kTextMargin), (height() - line.height) / 2};
     Color textColor = enabled() ? colors::kWindowText : colors::kGrayText;
     if (selected_ && focused()) {
         canvas.fillRect(Rect::FromSize(origin, line), kSelectionColor);
         textColor = colors::kWhite;
     }
-    Canvas inside = canvas.region({1, 1, width() - 1, height() - 1});
-    inside.drawText(fontHandle(), text_, {origin.x - 1, origin.y - 1}, textColor);
+    Canvas inside = canvas.region(all.inflated(-frame, -frame));
+    inside.drawText(fontHandle(), text_, {origin.x - frame, origin.y - frame}, textColor);
 }
 
 }  // namespace huevista

@@ -9,15 +9,21 @@
 namespace huevista {
 
 Form::Form(Application& application, std::string name, const FormSettings& settings)
-    : application_(&application), name_(std::move(name)), settings_(settings) {
+    : application_(&application),
+      name_(std::move(name)),
+      settings_(settings),
+      scale_(settings.scaled ? platform().dpi() : Scale::kBaseDpi),
+      clientSize_(scale_.size(settings.clientSize)) {
     // The main form stands for the whole program in the taskbar: it shows the title.
     const bool isMain = application.mainForm() == nullptr && !application.title().empty();
     const WindowOptions options{.kind = settings.kind,
-                                .bounds = Rect::FromSize(settings.position, settings.clientSize),
+                                .bounds = Rect::FromSize(settings.position, clientSize_),
                                 .title = isMain ? application.title() : settings.caption,
                                 .inTaskbar = settings.inTaskbar};
     handle_ = platform().createWindow(options);
     application_->addForm(*this);
+    // The window may have opened on a monitor of another dpi than the system's.
+    if (settings.scaled) setDpi(platform().windowDpi(handle_));
 }
 
 Form::~Form() {
@@ -40,12 +46,27 @@ void Form::moveTo(Point topLeft) {
 void Form::setClientSize(Size size) {
     if (size == settings_.clientSize) return;
     settings_.clientSize = size;
-    platform().resizeWindow(handle_, size);
+    clientSize_ = scale_.size(size);
+    platform().resizeWindow(handle_, clientSize_);
     invalidateAll();
 }
 
 FontHandle Form::resolveFont(const FontSpec& font) const {
-    return platform().text().resolveFont(font);
+    FontSpec atDpi = font;
+    atDpi.dpi = scale_.dpi();
+    return platform().text().resolveFont(atDpi);
+}
+
+void Form::setDpi(int dpi) {
+    const Scale scale(dpi);
+    if (!settings_.scaled || scale == scale_) return;
+    scale_ = scale;
+    clientSize_ = scale_.size(settings_.clientSize);
+    platform().resizeWindow(handle_, clientSize_);
+    for (Control* control : controls_)
+        control->rescale();
+    dpiChanged();
+    invalidateAll();
 }
 
 void Form::show() {
@@ -196,6 +217,10 @@ void Form::handleEvent(const Event& event) {
             break;
         case EventType::CloseRequested:
             close();
+            break;
+        case EventType::DpiChanged:
+            setDpi(event.dpi);
+            if (event.position != position()) moveTo(event.position);
             break;
         default:
             break;

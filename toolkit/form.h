@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/color.h"
+#include "toolkit/scale.h"
 
 namespace huevista {
 
@@ -18,16 +19,19 @@ enum class HitTest { Nowhere, Client, Caption };
 struct FormSettings {
     std::string caption;  // the window's own caption; never drawn, as forms have no title bar
     Point position;       // where the client area first shows, in screen coordinates
-    Size clientSize;
+    Size clientSize;      // at 96 dpi, like the controls' bounds
     WindowKind kind = WindowKind::Normal;
     Color color = colors::kButtonFace;
     FontSpec font;
     bool keyPreview = false;  // the form sees key presses before its controls
     bool inTaskbar = true;
+    // A form drawn at its window's dpi; one that is not keeps its layout in screen pixels.
+    bool scaled = true;
 };
 
 // A borderless top-level window and the controls laid out on it. The form paints its
-// controls onto its surface bitmap and presents what changed after every event.
+// controls onto its surface bitmap and presents what changed after every event. Its
+// layout is given at 96 dpi and drawn at one scale, its window's dpi / 96.
 class Form {
   public:
     Form(Application& application, std::string name, const FormSettings& settings);
@@ -45,14 +49,20 @@ class Form {
     // Where the window is now: the user may have dragged it.
     Point position() const;
     void moveTo(Point topLeft);
-    Size clientSize() const { return settings_.clientSize; }
+    // The client area in screen pixels; setClientSize takes it at 96 dpi.
+    Size clientSize() const { return clientSize_; }
     void setClientSize(Size size);
-    int width() const { return settings_.clientSize.width; }
-    int height() const { return settings_.clientSize.height; }
+    int width() const { return clientSize_.width; }
+    int height() const { return clientSize_.height; }
     Rect clientRect() const { return {0, 0, width(), height()}; }
     Color color() const { return settings_.color; }
     const FontSpec& font() const { return settings_.font; }
+    // The font at the form's dpi.
     FontHandle resolveFont(const FontSpec& font) const;
+    const Scale& scale() const { return scale_; }
+    // Draws the form at another dpi: the window takes its new size, every control its
+    // new bounds and fonts, and everything is painted anew.
+    void setDpi(int dpi);
     bool keyPreview() const { return settings_.keyPreview; }
 
     // Shows the window and makes it the active one.
@@ -101,6 +111,8 @@ class Form {
     // The bitmap the window shows. A form whose one picture fills it shows that picture
     // itself, so that a full-screen picture is never copied.
     virtual const Bitmap& content() const { return surface_; }
+    // After the controls took their new bounds at a new dpi.
+    virtual void dpiChanged() {}
 
   private:
     friend class Control;
@@ -119,6 +131,8 @@ class Form {
     Application* application_;
     std::string name_;
     FormSettings settings_;
+    Scale scale_;
+    Size clientSize_;  // settings_.clientSize at scale_
     WindowHandle handle_ = 0;
     Bitmap surface_;
     Rect dirty_;

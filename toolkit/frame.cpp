@@ -18,8 +18,10 @@ Frame::Frame(Form& form, std::string name, const Rect& bounds, Color bandColor)
       bandColor_(bandColor) {}
 
 void Frame::paint(Canvas& canvas) {
-    canvas.frameRect({0, 0, width(), height()}, outerColor_);
-    canvas.frameRect({1, 1, width() - 1, height() - 1}, bandColor_);
+    const int line = scale().line();
+    const Rect all{0, 0, width(), height()};
+    canvas.frameRect(all, outerColor_, line);
+    canvas.frameRect(all.inflated(-line, -line), bandColor_, line);
 }
 
 }  // namespace huevista

@@ -10,13 +10,19 @@ GlyphButton::GlyphButton(Form& form, std::string name, const Rect& bounds)
 void GlyphButton::setGlyphs(Glyph normal, Glyph disabled) {
     normal_ = std::move(normal);
     disabled_ = std::move(disabled);
+    scaleGlyphs();
     invalidate();
 }
 
+void GlyphButton::scaleGlyphs() {
+    scaledNormal_ = {ScalePixelArt(normal_.picture, scale()), normal_.transparent};
+    scaledDisabled_ = {ScalePixelArt(disabled_.picture, scale()), disabled_.transparent};
+}
+
 void GlyphButton::paintContent(Canvas& canvas) {
-    const Glyph& shown = glyph();
+    const Glyph& shown = enabled() ? scaledNormal_ : scaledDisabled_;
     const Bitmap& picture = shown.picture;
-    const int shift = pressed() ? 1 : 0;
+    const int shift = pressShift();
     const int left = (width() - picture.width()) / 2 + shift;
     const int top = (height() - picture.height()) / 2 + shift;
     for (int y = 0; y < picture.height(); ++y) {

@@ -21,10 +21,15 @@ class GlyphButton : public Button {
 
   protected:
     void paintContent(Canvas& canvas) override;
+    void scaleChanged() override { scaleGlyphs(); }
 
   private:
+    void scaleGlyphs();
+
     Glyph normal_;
     Glyph disabled_;
+    Glyph scaledNormal_;  // the pictures at the form's scale
+    Glyph scaledDisabled_;
 };
 
 }  // namespace huevista

@@ -40,7 +40,7 @@ Bitmap ScaleBitmap(const Bitmap& source, Size size) {
 }
 
 Image::Image(Form& form, std::string name, const Rect& bounds)
-    : Control(form, std::move(name), bounds), picture_(bounds.width(), bounds.height()) {}
+    : Control(form, std::move(name), bounds), picture_(width(), height()) {}
 
 void Image::setPicture(Bitmap picture) {
     picture_ = std::move(picture);

@@ -18,6 +18,7 @@ class Image : public Control {
     void setStretch(bool stretch);
 
     void paint(Canvas& canvas) override;
+    void scaleChanged() override { scaled_ = {}; }
 
   private:
     Bitmap picture_;

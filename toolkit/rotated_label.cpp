@@ -22,9 +22,11 @@ RotatedLabel::RotatedLabel(Form& form, std::string name, const Rect& bounds, std
 void RotatedLabel::paint(Canvas& canvas) {
     canvas.fillRect({0, 0, width(), height()}, background_);
     const Size line = form().platform().text().measure(fontHandle(), caption_);
-    const Point origin{(width() - line.height) / 2, height() - kBottomMargin - line.width};
-    canvas.drawText(fontHandle(), caption_, {origin.x + kShadowDepth, origin.y + kShadowDepth},
-                    shadowColor_, TextDirection::Upward);
+    const Point origin{(width() - line.height) / 2,
+                       height() - scale().px(kBottomMargin) - line.width};
+    const int shadow = kShadowDepth * scale().line();
+    canvas.drawText(fontHandle(), caption_, {origin.x + shadow, origin.y + shadow}, shadowColor_,
+                    TextDirection::Upward);
     canvas.drawText(fontHandle(), caption_, origin, textColor_, TextDirection::Upward);
 }
 

@@ -14,8 +14,10 @@ void Shape::setBrushColor(Color color) {
 }
 
 void Shape::paint(Canvas& canvas) {
-    canvas.fillRect({1, 1, width() - 1, height() - 1}, brushColor_);
-    canvas.frameRect({0, 0, width(), height()}, penColor_);
+    const int line = scale().line();
+    const Rect all{0, 0, width(), height()};
+    canvas.fillRect(all.inflated(-line, -line), brushColor_);
+    canvas.frameRect(all, penColor_, line);
 }
 
 }  // namespace huevista

@@ -46,9 +46,10 @@ void TrackBar::setTrackWidth(int width) {
 }
 
 int TrackBar::tickX(int position) const {
-    const int span = width() - 2 * trackOffset_ - 1;
-    if (maximum_ == minimum_) return trackOffset_;
-    return trackOffset_ + (position - minimum_) * span / (maximum_ - minimum_);
+    const int offset = scale().px(trackOffset_);
+    const int span = width() - 2 * offset - 1;
+    if (maximum_ == minimum_) return offset;
+    return offset + (position - minimum_) * span / (maximum_ - minimum_);
 }
 
 // The position whose tick is nearest to x.
@@ -101,26 +102,39 @@ bool TrackBar::keyDown(const Event& event) {
 }
 
 void TrackBar::paint(Canvas& canvas) {
-    const Rect track{trackOffset_ - 2, kTrackTop, width() - trackOffset_ + 2,
-                     kTrackTop + trackWidth_};
+    const Scale& s = scale();
+    const int line = s.line();
+    const int offset = s.px(trackOffset_);
+    const Rect track{offset - s.px(2), s.px(kTrackTop), width() - offset + s.px(2),
+                     s.px(kTrackTop + trackWidth_)};
     canvas.fillRect(track, kTrackColor);
-    canvas.frameRect(track, kTrackEdge);
-    const int tickTop = kThumbTop + kThumbBody + kThumbHalfWidth + 2;
+    canvas.frameRect(track, kTrackEdge, line);
+    const int tickTop = s.px(kThumbTop + kThumbBody + kThumbHalfWidth + 2);
     for (int p = minimum_; p <= maximum_; ++p)
-        canvas.line({tickX(p), tickTop}, {tickX(p), tickTop + 3}, {kTickColor, 1});
+        canvas.fillRect({tickX(p), tickTop, tickX(p) + line, tickTop + s.px(3)}, kTickColor);
+    paintThumb(canvas);
+}
 
-    // The thumb: a body of full width, then a point narrowing to the tick.
+// The thumb: a body of full width, then a point narrowing to the tick, with an edge
+// along its top and sides.
+void TrackBar::paintThumb(Canvas& canvas) const {
+    const Scale& s = scale();
+    const int line = s.line();
     const int centre = tickX(position_);
+    const int top = s.px(kThumbTop);
+    const int bodyRows = s.px(kThumbBody);
+    const int pointRows = s.px(kThumbBody + kThumbHalfWidth) - bodyRows;
+    const int fullHalf = s.px(kThumbHalfWidth);
     const Color face = enabled() ? kThumbFace : kTrackEdge;
-    for (int row = 0; row < kThumbBody + kThumbHalfWidth; ++row) {
-        const int half = row < kThumbBody ? kThumbHalfWidth : kThumbHalfWidth - (row - kThumbBody);
-        const int y = kThumbTop + row;
-        canvas.line({centre - half, y}, {centre + half + 1, y}, {face, 1});
-        canvas.setPixel({centre - half, y}, kThumbEdge);
-        canvas.setPixel({centre + half, y}, kThumbEdge);
+    for (int row = 0; row < bodyRows + pointRows; ++row) {
+        const int half =
+            row < bodyRows ? fullHalf : fullHalf - (row - bodyRows) * fullHalf / pointRows;
+        const int y = top + row;
+        canvas.fillRect({centre - half, y, centre + half + 1, y + 1}, face);
+        canvas.fillRect({centre - half, y, centre - half + line, y + 1}, kThumbEdge);
+        canvas.fillRect({centre + half + 1 - line, y, centre + half + 1, y + 1}, kThumbEdge);
     }
-    canvas.line({centre - kThumbHalfWidth, kThumbTop}, {centre + kThumbHalfWidth + 1, kThumbTop},
-                {kThumbEdge, 1});
+    canvas.fillRect({centre - fullHalf, top, centre + fullHalf + 1, top + line}, kThumbEdge);
 }
 
 }  // namespace huevista

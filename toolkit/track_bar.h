@@ -35,6 +35,7 @@ class TrackBar : public Control {
 
   private:
     int positionAt(int x) const;
+    void paintThumb(Canvas& canvas) const;
 
     int minimum_;
     int maximum_;

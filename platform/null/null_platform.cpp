@@ -216,6 +216,7 @@ bool NullPlatform::followDrag(const Event& raw) {
     const int dy = raw.screenPosition.y - dragLast_.y;
     state->bounds = state->bounds.offset(dx, dy);
     dragLast_ = raw.screenPosition;
+    followDpi(*dragWindow_, *state);
     if (raw.type == EventType::MouseUp) {
         synthesized_.push_back({.type = EventType::Moved,
                                 .window = *dragWindow_,
@@ -234,8 +235,32 @@ WindowHandle NullPlatform::createWindow(const WindowOptions& options) {
     state.options = options;
     state.bounds = options.bounds;
     state.content = Bitmap(options.bounds.width(), options.bounds.height());
+    state.dpi = dpiAt(options.bounds);
     order_.push_back(handle);
     return handle;
+}
+
+int NullPlatform::windowDpi(WindowHandle window) {
+    const WindowState* state = find(window);
+    return state != nullptr ? state->dpi : dpi_;
+}
+
+int NullPlatform::dpiAt(const Rect& bounds) const {
+    const Point centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+    int dpi = dpi_;
+    for (const MonitorDpi& monitor : monitorDpi_)
+        if (monitor.area.contains(centre)) dpi = monitor.dpi;
+    return dpi;
+}
+
+void NullPlatform::followDpi(WindowHandle handle, WindowState& state) {
+    const int dpi = dpiAt(state.bounds);
+    if (dpi == state.dpi) return;
+    state.dpi = dpi;
+    synthesized_.push_back({.type = EventType::DpiChanged,
+                            .window = handle,
+                            .position = state.bounds.topLeft(),
+                            .dpi = dpi});
 }
 
 void NullPlatform::destroyWindow(WindowHandle window) {
@@ -265,8 +290,10 @@ void NullPlatform::hideWindow(WindowHandle window) {
 }
 
 void NullPlatform::moveWindow(WindowHandle window, Point topLeft) {
-    if (WindowState* state = find(window))
-        state->bounds = Rect::FromSize(topLeft, state->bounds.size());
+    WindowState* state = find(window);
+    if (state == nullptr) return;
+    state->bounds = Rect::FromSize(topLeft, state->bounds.size());
+    followDpi(window, *state);
 }
 
 void NullPlatform::resizeWindow(WindowHandle window, Size size) {

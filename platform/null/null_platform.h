@@ -33,6 +33,7 @@ class NullPlatform final : public Platform {
         Bitmap content;  // what the window last presented
         CursorShape cursor = CursorShape::Arrow;
         int presentCount = 0;
+        int dpi = 96;
     };
 
     explicit NullPlatform(Size screenSize = {1280, 800});
@@ -43,6 +44,11 @@ class NullPlatform final : public Platform {
     Bitmap& screen() { return screen_; }
     void setScreen(Bitmap screen);
     void setVirtualScreen(const Rect& area) { virtualScreen_ = area; }
+    // Display scale: the system's dpi, and monitors (areas of the screen) with a dpi of
+    // their own. A window takes the dpi of the monitor that holds its centre; when the
+    // program or a drag moves it onto another, a DpiChanged event tells it, as Windows does.
+    void setDpi(int dpi) { dpi_ = dpi; }
+    void setMonitorDpi(const Rect& monitor, int dpi) { monitorDpi_.push_back({monitor, dpi}); }
     // The screen as the user sees it now: the desktop and the visible windows on it.
     Bitmap composite() const;
 
@@ -105,7 +111,8 @@ class NullPlatform final : public Platform {
     bool pollEvent(Event& event) override;
     Size desktopSize() override { return screen_.size(); }
     Rect virtualScreen() override { return virtualScreen_; }
-    int dpi() override { return 96; }
+    int dpi() override { return dpi_; }
+    int windowDpi(WindowHandle window) override;
     Bitmap createBitmap(Size size) override { return Bitmap(size.width, size.height); }
     bool captureScreen(const Rect& area, Bitmap& target) override;
     TextEngine& text() override { return *text_; }
@@ -125,9 +132,17 @@ class NullPlatform final : public Platform {
     bool deliverNext(Event& event, bool passSettles);
     bool resolvePointer(Event& event);
     bool followDrag(const Event& raw);
+    int dpiAt(const Rect& bounds) const;
+    void followDpi(WindowHandle handle, WindowState& state);
 
     Bitmap screen_;
     Rect virtualScreen_;
+    int dpi_ = 96;
+    struct MonitorDpi {
+        Rect area;
+        int dpi;
+    };
+    std::vector<MonitorDpi> monitorDpi_;  // later entries win where they overlap
     std::unique_ptr<TextEngine> text_;
     std::map<WindowHandle, WindowState> windows_;
     std::vector<WindowHandle> order_;  // bottom to top, hidden windows included

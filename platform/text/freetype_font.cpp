@@ -78,11 +78,11 @@ bool CopyCoverage(const FT_Bitmap& bitmap, RasterGlyph& glyph) {
 }  // namespace
 
 std::unique_ptr<FreeTypeFont> FreeTypeFont::Open(FT_Library library, const FaceLocation& location,
-                                                 const FontSpec& request, int dpi) {
+                                                 const FontSpec& request) {
     FT_Face face = nullptr;
     if (FT_New_Face(library, location.file.c_str(), location.index, &face) != 0) return nullptr;
     std::unique_ptr<FreeTypeFont> font(new FreeTypeFont(face, location, request));
-    if (!font->applySize(dpi)) return nullptr;
+    if (!font->applySize()) return nullptr;
     return font;
 }
 
@@ -96,8 +96,8 @@ FreeTypeFont::~FreeTypeFont() {
     FT_Done_Face(face_);
 }
 
-bool FreeTypeFont::applySize(int dpi) {
-    const double layoutScale = dpi / 96.0;
+bool FreeTypeFont::applySize() {
+    const double layoutScale = (request_.dpi > 0 ? request_.dpi : 96) / 96.0;
     const int cell =
         request_.height >= 0
             ? std::max(1,

@@ -33,9 +33,9 @@ struct UnderlinePlacement {
 // One face at one size, measured the way GDI measures it, with the glyphs it has drawn.
 class FreeTypeFont {
   public:
-    // Opens the face and sizes it for `request` at `dpi`; null when FreeType cannot read it.
+    // Opens the face and sizes it for `request` at its dpi; null when FreeType cannot read it.
     static std::unique_ptr<FreeTypeFont> Open(FT_Library library, const FaceLocation& location,
-                                              const FontSpec& request, int dpi);
+                                              const FontSpec& request);
     ~FreeTypeFont();
     FreeTypeFont(const FreeTypeFont&) = delete;
     FreeTypeFont& operator=(const FreeTypeFont&) = delete;
@@ -49,7 +49,7 @@ class FreeTypeFont {
 
   private:
     FreeTypeFont(FT_Face face, const FaceLocation& location, const FontSpec& request);
-    bool applySize(int dpi);
+    bool applySize();
     RasterGlyph rasterise(char32_t character);
 
     FT_Face face_;

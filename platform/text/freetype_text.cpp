@@ -19,9 +19,9 @@ namespace {
 
 // The size fontconfig hears of; it only tells bitmap strikes and optical sizes apart,
 // so a cell height passes for an em.
-double PatternPixelSize(const FontSpec& request, int dpi) {
+double PatternPixelSize(const FontSpec& request) {
     const int height = request.height == 0 ? 16 : std::abs(request.height);
-    return height * dpi / 96.0;
+    return height * request.dpi / 96.0;
 }
 
 struct PlacedGlyph {
@@ -31,7 +31,7 @@ struct PlacedGlyph {
 
 class FreeTypeTextEngine final : public TextEngine {
   public:
-    explicit FreeTypeTextEngine(int dpi) : dpi_(dpi > 0 ? dpi : 96) {
+    FreeTypeTextEngine() {
         if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
     }
 
@@ -49,8 +49,8 @@ class FreeTypeTextEngine final : public TextEngine {
         if (!library_) return 0;
 
         std::unique_ptr<FreeTypeFont> opened;
-        matcher_.findFace(request, PatternPixelSize(request, dpi_), [&](const FaceLocation& face) {
-            opened = FreeTypeFont::Open(library_, face, request, dpi_);
+        matcher_.findFace(request, PatternPixelSize(request), [&](const FaceLocation& face) {
+            opened = FreeTypeFont::Open(library_, face, request);
             return opened != nullptr;
         });
         if (!opened) return 0;
@@ -120,7 +120,6 @@ class FreeTypeTextEngine final : public TextEngine {
 
     FT_Library library_ = nullptr;
     FontconfigMatcher matcher_;
-    int dpi_;
     std::vector<std::unique_ptr<FreeTypeFont>> fonts_;  // handle n is fonts_[n - 1]
     std::vector<PlacedGlyph> placed_;
     CoverageMask mask_;
@@ -128,8 +127,8 @@ class FreeTypeTextEngine final : public TextEngine {
 
 }  // namespace
 
-std::unique_ptr<TextEngine> CreateFreeTypeTextEngine(int dpi) {
-    return std::make_unique<FreeTypeTextEngine>(dpi);
+std::unique_ptr<TextEngine> CreateFreeTypeTextEngine() {
+    return std::make_unique<FreeTypeTextEngine>();
 }
 
 }  // namespace huevista

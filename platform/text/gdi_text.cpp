@@ -93,7 +93,7 @@ class ScratchSurface {
 
 class GdiTextEngine final : public TextEngine {
   public:
-    explicit GdiTextEngine(int dpi) : dpi_(dpi > 0 ? dpi : 96), dc_(CreateCompatibleDC(nullptr)) {
+    GdiTextEngine() : dc_(CreateCompatibleDC(nullptr)) {
         if (!dc_) return;
         SetBkMode(dc_, TRANSPARENT);
         SetTextColor(dc_, RGB(255, 255, 255));
@@ -162,7 +162,7 @@ class GdiTextEngine final : public TextEngine {
 
     HFONT createFont(const FontSpec& request) const {
         // Negative: the character height; positive: the cell; both scale with the dpi.
-        const int height = MulDiv(request.height, dpi_, 96);
+        const int height = MulDiv(request.height, request.dpi > 0 ? request.dpi : 96, 96);
         const std::wstring face = ToUtf16(request.face).substr(0, LF_FACESIZE - 1);
         return CreateFontW(height, 0, 0, 0, request.bold ? FW_BOLD : FW_NORMAL,
                            request.italic ? TRUE : FALSE, request.underline ? TRUE : FALSE, FALSE,
@@ -197,7 +197,6 @@ class GdiTextEngine final : public TextEngine {
         mask_.add(coverage_.data(), width, area.height(), area.topLeft());
     }
 
-    int dpi_;
     HDC dc_;
     ScratchSurface scratch_;
     std::vector<GdiFont> fonts_;  // handle n is fonts_[n - 1]
@@ -207,8 +206,8 @@ class GdiTextEngine final : public TextEngine {
 
 }  // namespace
 
-std::unique_ptr<TextEngine> CreateGdiTextEngine(int dpi) {
-    return std::make_unique<GdiTextEngine>(dpi);
+std::unique_ptr<TextEngine> CreateGdiTextEngine() {
+    return std::make_unique<GdiTextEngine>();
 }
 
 }  // namespace huevista

@@ -8,6 +8,6 @@ namespace huevista {
 
 // Text through GDI: Windows' own font mapper and rasteriser. Used by every backend on
 // Windows, the headless one included.
-std::unique_ptr<TextEngine> CreateGdiTextEngine(int dpi = 96);
+std::unique_ptr<TextEngine> CreateGdiTextEngine();
 
 }  // namespace huevista

@@ -8,6 +8,6 @@ namespace huevista {
 
 // The text engine of the system the program was built for: FreeType with fontconfig on
 // Linux, GDI on Windows. The headless backend uses it too, so tests see real text.
-std::unique_ptr<TextEngine> CreateHostTextEngine(int dpi = 96);
+std::unique_ptr<TextEngine> CreateHostTextEngine();
 
 }  // namespace huevista

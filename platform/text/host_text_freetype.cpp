@@ -3,8 +3,8 @@
 
 namespace huevista {
 
-std::unique_ptr<TextEngine> CreateHostTextEngine(int dpi) {
-    return CreateFreeTypeTextEngine(dpi);
+std::unique_ptr<TextEngine> CreateHostTextEngine() {
+    return CreateFreeTypeTextEngine();
 }
 
 }  // namespace huevista

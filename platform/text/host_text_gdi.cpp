@@ -3,8 +3,8 @@
 
 namespace huevista {
 
-std::unique_ptr<TextEngine> CreateHostTextEngine(int dpi) {
-    return CreateGdiTextEngine(dpi);
+std::unique_ptr<TextEngine> CreateHostTextEngine() {
+    return CreateGdiTextEngine();
 }
 
 }  // namespace huevista

@@ -9,11 +9,11 @@
 
 #include <algorithm>
 
+#include "platform/event_queue.h"
 #include "platform/text/gdi_text.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_dib.h"
-#include "platform/event_queue.h"
 #include "platform/win32/win32_hotkey.h"
 #include "platform/win32/win32_link.h"
 #include "platform/win32/win32_message_window.h"
@@ -108,13 +108,14 @@ class Win32Platform final : public Platform {
     Size desktopSize() override { return PrimaryScreenSize(); }
     Rect virtualScreen() override { return VirtualScreenRect(); }
     int dpi() override { return ScreenDpi(); }
+    int windowDpi(WindowHandle) override { return ScreenDpi(); }
     Bitmap createBitmap(Size size) override { return CreateDibBitmap(size); }
     bool captureScreen(const Rect& area, Bitmap& target) override {
         return CaptureScreen(area, target);
     }
 
     TextEngine& text() override {
-        if (!text_) text_ = CreateGdiTextEngine(ScreenDpi());
+        if (!text_) text_ = CreateGdiTextEngine();
         return *text_;
     }
 

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/event_queue.h"
 #include "platform/text/freetype_text.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_connection.h"
-#include "platform/event_queue.h"
 #include "platform/x11/x11_hotkey.h"
 #include "platform/x11/x11_link.h"
 #include "platform/x11/x11_screen.h"
@@ -93,13 +93,14 @@ class X11Platform final : public Platform {
     Size desktopSize() override { return screen_.desktopSize(); }
     Rect virtualScreen() override { return screen_.virtualScreen(); }
     int dpi() override { return screen_.dpi(); }
+    int windowDpi(WindowHandle) override { return screen_.dpi(); }
     Bitmap createBitmap(Size size) override { return screen_.createBitmap(size); }
     bool captureScreen(const Rect& area, Bitmap& target) override {
         return screen_.capture(area, target);
     }
 
     TextEngine& text() override {
-        if (!text_) text_ = CreateFreeTypeTextEngine(screen_.dpi());
+        if (!text_) text_ = CreateFreeTypeTextEngine();
         return *text_;
     }
 

@@ -153,8 +153,13 @@ TEST_F(FreeTypeTextTest, NegativeHeightIsTheEmInPixels) {
     EXPECT_NEAR(metrics22.descent, 2 * metrics11.descent, 1);
 }
 
+// One engine serves windows of every dpi: a request at 192 dpi is the same font as one
+// twice its height at 96.
 TEST_F(FreeTypeTextTest, HeightsAreGivenAt96DotsPerInch) {
-    const auto at192 = CreateFreeTypeTextEngine(192);
+    const auto at192 = [](FontSpec spec) {
+        spec.dpi = 192;
+        return spec;
+    };
     const struct {
         FontSpec at96;
         FontSpec scaled;
@@ -162,10 +167,11 @@ TEST_F(FreeTypeTextTest, HeightsAreGivenAt96DotsPerInch) {
                  {Face("Verdana", 26), Face("Verdana", 13)}};
     for (const auto& c : cases) {
         const FontHandle expected = resolve(c.at96);
-        const FontHandle scaled = at192->resolveFont(c.scaled);
-        EXPECT_EQ(at192->metrics(scaled).ascent, engine->metrics(expected).ascent);
-        EXPECT_EQ(at192->metrics(scaled).descent, engine->metrics(expected).descent);
-        EXPECT_EQ(at192->measure(scaled, "Huevista"), engine->measure(expected, "Huevista"));
+        const FontHandle scaled = resolve(at192(c.scaled));
+        EXPECT_NE(scaled, resolve(c.scaled)) << "the dpi is part of the request";
+        EXPECT_EQ(engine->metrics(scaled).ascent, engine->metrics(expected).ascent);
+        EXPECT_EQ(engine->metrics(scaled).descent, engine->metrics(expected).descent);
+        EXPECT_EQ(engine->measure(scaled, "Huevista"), engine->measure(expected, "Huevista"));
     }
 }
 

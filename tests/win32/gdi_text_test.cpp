@@ -42,7 +42,7 @@ class GdiTextTest : public ::testing::Test {
     }
 
     static constexpr int margin = 12;
-    std::unique_ptr<TextEngine> engine = CreateGdiTextEngine(96);
+    std::unique_ptr<TextEngine> engine = CreateGdiTextEngine();
 };
 
 TEST_F(GdiTextTest, TheSameRequestGivesTheSameHandle) {
@@ -70,9 +70,10 @@ TEST_F(GdiTextTest, HeightsFollowGdisConvention) {
 }
 
 TEST_F(GdiTextTest, HeightsScaleWithTheDpi) {
-    const auto doubled = CreateGdiTextEngine(192);
+    FontSpec doubled = kStrip;
+    doubled.dpi = 192;
     const int normal = engine->metrics(engine->resolveFont(kStrip)).height();
-    const int large = doubled->metrics(doubled->resolveFont(kStrip)).height();
+    const int large = engine->metrics(engine->resolveFont(doubled)).height();
     EXPECT_NEAR(large, 2 * normal, 2);
 }
 
