@@ -40,9 +40,10 @@ TfrmHelp::TfrmHelp(Application& application)
       RzLabel1(*this, "RzLabel1", At(0, 0, 26, 201), "  About Huevista", kStripPurple),
       RzLabel2(*this, "RzLabel2", At(104, 16, 161, 29), "Huevista"),
       RzLabel4(*this, "RzLabel4", At(40, 67, 290, 18), "Version 1.2"),
-      RzLabel5(*this, "RzLabel5", At(40, 112, 193, 13), "Product and company information"),
+      // The two headings are a pixel wider than designed, so they fit at every scale.
+      RzLabel5(*this, "RzLabel5", At(40, 112, 194, 13), "Product and company information"),
       RzURLLabel1(*this, "RzURLLabel1", At(56, 128, 165, 13), "www.norvale.example", kWebAddress),
-      RzLabel6(*this, "RzLabel6", At(40, 146, 102, 13), "Technical Support"),
+      RzLabel6(*this, "RzLabel6", At(40, 146, 103, 13), "Technical Support"),
       RzURLLabel2(*this, "RzURLLabel2", At(56, 162, 191, 13), "support@norvale.example",
                   kSupportAddress),
       Image1(*this, "Image1", At(40, 8, 57, 57)),

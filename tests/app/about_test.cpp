@@ -20,8 +20,8 @@ struct AboutRow {
 const AboutRow kAboutLayout[] = {
     {"brdFormBorder", At(0, 0, 347, 201)}, {"RzLabel1", At(0, 0, 26, 201)},
     {"RzLabel2", At(104, 16, 161, 29)},    {"RzLabel4", At(40, 67, 290, 18)},
-    {"RzLabel5", At(40, 112, 193, 13)},    {"RzURLLabel1", At(56, 128, 165, 13)},
-    {"RzLabel6", At(40, 146, 102, 13)},    {"RzURLLabel2", At(56, 162, 191, 13)},
+    {"RzLabel5", At(40, 112, 194, 13)},    {"RzURLLabel1", At(56, 128, 165, 13)},
+    {"RzLabel6", At(40, 146, 103, 13)},    {"RzURLLabel2", At(56, 162, 191, 13)},
     {"Image1", At(40, 8, 57, 57)},         {"btnClose", At(2, 4, 23, 23)},
     {"btnClose2", At(264, 148, 75, 25)},
 };
