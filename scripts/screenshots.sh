@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs the program on a virtual display (Xvfb, openbox and trayer, by x11-session.sh) and
 # saves pictures of it as PNG: the panel at rest, a pick with the lens over a colourful
-# window, the About window.
+# window, the About window; once at 96 dpi and once at 144 dpi (Xft.dpi), as a laptop at
+# 150 % shows it.
 #   scripts/screenshots.sh [--build DIR] [OUTPUT_DIR]
 # DIR is the build to use (default: build; configured with the tests, whose helpers take
-# the pictures); OUTPUT_DIR defaults to DIR/screenshots.
+# the pictures); OUTPUT_DIR defaults to DIR/screenshots, with the 144-dpi pictures in its
+# folder 144dpi.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,5 +26,11 @@ cmake --build "$build" -j "$(nproc)" --target huevista root_png colour_window
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 build=$(cd "$build" && pwd)
-HUEVISTA="$build/huevista" E2E_TOOLS="$build/tests/e2e" \
-    scripts/x11-session.sh --tray bash tests/e2e/take_screenshots.sh "$out"
+for dpi in 96 144; do
+    folder=$out
+    [ "$dpi" = 96 ] || folder=$out/${dpi}dpi
+    HUEVISTA="$build/huevista" E2E_TOOLS="$build/tests/e2e" \
+        scripts/x11-session.sh --tray bash -c \
+        'echo "Xft.dpi: $1" | xrdb -merge && exec bash tests/e2e/take_screenshots.sh "$2"' \
+        screenshots "$dpi" "$folder"
+done

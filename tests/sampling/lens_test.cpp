@@ -128,6 +128,31 @@ TEST(LensFace, GreyCornersRingDiscAndCross) {
     EXPECT_EQ(lens.pixel(69, 69), kWhite);
 }
 
+// At 150 % the lens is 210 pixels wide: its ring three pixels deep, its cross 96 pixels
+// long, and the magnification still true (W >> 1 screen pixels across at 2x).
+TEST(LensFace, ScaledFaceAt144Dpi) {
+    const Scale scale(144);
+    Bitmap lens(210, 210, 0x123456);
+    PaintLensFace(lens, scale);
+    const LensGeometry g = LensGeometry::For(lens.size(), {500, 400}, 1, scale);
+    EXPECT_EQ(g.source, At(500 - 52, 400 - 52, 105, 105));
+    EXPECT_EQ(g.ringWidth, 3);
+    EXPECT_EQ(g.clipEllipse, (Rect{3, 3, 209, 209}));
+    EXPECT_EQ(g.crossFromX, (Point{57, 105}));
+    EXPECT_EQ(g.crossToX, (Point{153, 105}));
+
+    EXPECT_EQ(lens.pixel(0, 0), kGrey);
+    // Along the middle row: the ring, then the white disc, then the cross from 57 to 152.
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(lens.pixel(x, 105), kBlue) << x;
+    EXPECT_EQ(lens.pixel(3, 105), kWhite);
+    EXPECT_EQ(lens.pixel(56, 105), kWhite);
+    EXPECT_EQ(lens.pixel(57, 105), kBlue);
+    EXPECT_EQ(lens.pixel(152, 105), kBlue);
+    EXPECT_EQ(lens.pixel(153, 105), kWhite);
+    EXPECT_EQ(lens.pixel(104, 104), kWhite) << "a one-pixel cross below 192 dpi";
+}
+
 // A screen whose pixels all differ, so that every copied block can be traced back.
 Bitmap NumberedScreen(int width, int height) {
     Bitmap screen(width, height);

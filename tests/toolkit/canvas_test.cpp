@@ -162,6 +162,18 @@ TEST(CanvasTest, FrameRectOfOneColumnIsALine) {
     EXPECT_EQ(Picture(bitmap), Rows({".#..", ".#..", ".#..", "...."}));
 }
 
+// A thicker frame grows inwards: the rectangle's outer edge stays where it is.
+TEST(CanvasTest, ThickFrameRectGrowsInwards) {
+    Bitmap bitmap(7, 6, ToPixel(kPaper));
+    Canvas(bitmap).frameRect({0, 0, 7, 6}, kInk, 2);
+    EXPECT_EQ(Picture(bitmap), Rows({"#######",  //
+                                     "#######",  //
+                                     "##...##",  //
+                                     "##...##",  //
+                                     "#######",  //
+                                     "#######"}));
+}
+
 TEST(CanvasTest, PixelReadsBackAndIsBlackOutsideTheBitmap) {
     Bitmap bitmap(3, 3, ToPixel(kPaper));
     Canvas canvas(bitmap);
