@@ -88,6 +88,7 @@ Connection::Connection(Display* display) : display_(display) {
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
 
     const std::string traySelection = "_NET_SYSTEM_TRAY_S" + std::to_string(screen_);
+    const std::string settingsSelection = "_XSETTINGS_S" + std::to_string(screen_);
     const char* names[] = {"WM_PROTOCOLS",
                            "WM_DELETE_WINDOW",
                            "WM_STATE",
@@ -120,7 +121,9 @@ Connection::Connection(Display* display) : display_(display) {
                            traySelection.c_str(),
                            "_NET_SYSTEM_TRAY_VISUAL",
                            "MANAGER",
-                           "_XEMBED_INFO"};
+                           "_XEMBED_INFO",
+                           settingsSelection.c_str(),
+                           "_XSETTINGS_SETTINGS"};
     constexpr int kCount = sizeof(names) / sizeof(names[0]);
     static_assert(sizeof(Atoms) == kCount * sizeof(Atom), "one name per atom");
     Atom interned[kCount];

@@ -23,6 +23,7 @@ struct Atoms {
     Atom clipboard, targets, multiple, timestamp, text, atomPair, incr;
     Atom clipboardManager, saveTargets, timestampProperty, saveProperty;
     Atom trayOpcode, traySelection, trayVisual, manager, xembedInfo;
+    Atom settingsSelection, settings;
 };
 
 // Lets a wait stop early: the predicate sees every event as it comes off the queue.

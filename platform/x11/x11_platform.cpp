@@ -14,6 +14,7 @@
 #include "platform/x11/x11_hotkey.h"
 #include "platform/x11/x11_link.h"
 #include "platform/x11/x11_screen.h"
+#include "platform/x11/x11_settings.h"
 #include "platform/x11/x11_tray.h"
 #include "platform/x11/x11_window.h"
 
@@ -28,14 +29,16 @@ class X11Platform final : public Platform {
         : connection_(connection),
           windows_(connection),
           screen_(connection),
+          settings_(connection),
           clipboard_(connection),
           hotKeys_(connection),
           tray_(connection),
           rootSize_(screen_.desktopSize()) {
-        // The root's structure: screen size changes and tray hosts announcing themselves
-        // (MANAGER); its substructure: top-level windows changing places in the stack.
+        // The root's structure: screen size changes, tray hosts and settings managers
+        // announcing themselves (MANAGER); its substructure: top-level windows changing
+        // places in the stack; its properties: the resources (Xft.dpi) changing.
         XSelectInput(connection_->display(), connection_->root(),
-                     StructureNotifyMask | SubstructureNotifyMask);
+                     StructureNotifyMask | SubstructureNotifyMask | PropertyChangeMask);
         XFlush(connection_->display());
     }
 
@@ -92,8 +95,9 @@ class X11Platform final : public Platform {
 
     Size desktopSize() override { return screen_.desktopSize(); }
     Rect virtualScreen() override { return screen_.virtualScreen(); }
-    int dpi() override { return screen_.dpi(); }
-    int windowDpi(WindowHandle) override { return screen_.dpi(); }
+    int dpi() override { return settings_.dpi(); }
+    // One dpi for every window: X11 has no per-monitor setting.
+    int windowDpi(WindowHandle) override { return settings_.dpi(); }
     Bitmap createBitmap(Size size) override { return screen_.createBitmap(size); }
     bool captureScreen(const Rect& area, Bitmap& target) override {
         return screen_.capture(area, target);
@@ -125,6 +129,8 @@ class X11Platform final : public Platform {
   private:
     void dispatch(XEvent& event) {
         connection_->noteTime(event);
+        // The settings manager's window may be another part's concern too: no return.
+        if (settings_.handle(event)) windows_.reportDpi(settings_.dpi(), queue_);
         if (hotKeys_.handle(event, queue_)) return;
         if (tray_.handle(event, queue_)) return;
         if (clipboard_.owns(event.xany.window)) {
@@ -149,6 +155,7 @@ class X11Platform final : public Platform {
     std::shared_ptr<Connection> connection_;
     Windows windows_;
     Screen screen_;
+    DesktopSettings settings_;
     Clipboard clipboard_;
     HotKeys hotKeys_;
     Tray tray_;

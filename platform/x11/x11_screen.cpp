@@ -1,34 +1,11 @@
 // Screen queries and capture.
 // - capture: XShmGetImage of the root straight into the target Bitmap's shared memory
 //   (MIT-SHM), reused from one capture to the next; XGetImage where MIT-SHM is missing
-//   (a remote display) or the visual's pixels are not 0x00RRGGBB;
-// - DPI: the Xft.dpi resource (RESOURCE_MANAGER) when set, else the screen's size in
-//   millimetres, else 96.
+//   (a remote display) or the visual's pixels are not 0x00RRGGBB.
 
 #include "platform/x11/x11_screen.h"
 
-#include <cmath>
-#include <cstdlib>
-
 namespace huevista::x11 {
-namespace {
-
-int XftDpi(Display* display) {
-    const char* resources = XResourceManagerString(display);
-    if (!resources) return 0;
-    XrmInitialize();
-    XrmDatabase database = XrmGetStringDatabase(resources);
-    if (!database) return 0;
-    char* type = nullptr;
-    XrmValue value{};
-    int dpi = 0;
-    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
-        dpi = static_cast<int>(std::lround(std::strtod(value.addr, nullptr)));
-    XrmDestroyDatabase(database);
-    return dpi > 0 ? dpi : 0;
-}
-
-}  // namespace
 
 Screen::Screen(std::shared_ptr<Connection> connection)
     : connection_(std::move(connection)),
@@ -43,15 +20,6 @@ Size Screen::desktopSize() const {
     XGetGeometry(connection_->display(), connection_->root(), &root, &x, &y, &width, &height,
                  &border, &depth);
     return {static_cast<int>(width), static_cast<int>(height)};
-}
-
-int Screen::dpi() const {
-    if (const int fromResource = XftDpi(connection_->display())) return fromResource;
-    Display* display = connection_->display();
-    const int screen = connection_->screen();
-    const int millimetres = DisplayWidthMM(display, screen);
-    if (millimetres <= 0) return 96;
-    return static_cast<int>(std::lround(DisplayWidth(display, screen) * 25.4 / millimetres));
 }
 
 Bitmap Screen::createBitmap(Size size) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The screen: its size, its DPI, bitmaps the server shares, and captures of the root.
+// The screen: its size, bitmaps the server shares, and captures of the root.
 
 #include <memory>
 
@@ -15,7 +15,6 @@ class Screen {
 
     Size desktopSize() const;
     Rect virtualScreen() const { return Rect::FromSize({0, 0}, desktopSize()); }
-    int dpi() const;
     Bitmap createBitmap(Size size);
     bool capture(const Rect& area, Bitmap& target);
 

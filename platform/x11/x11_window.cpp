@@ -10,7 +10,8 @@
 // - activation through _NET_ACTIVE_WINDOW (source: pager), XSetInputFocus without a WM;
 // - caption drags through _NET_WM_MOVERESIZE, or by following the pointer without a WM;
 // - presenting through MIT-SHM (XShmPutImage) with an XPutImage fallback;
-// - events: expose, buttons, motion, leave, keys, focus, close, iconify, moves.
+// - events: expose, buttons, motion, leave, keys, focus, close, iconify, moves, and a
+//   new dpi for every window when the desktop's changes.
 
 #include "platform/x11/x11_window.h"
 
@@ -458,6 +459,18 @@ void Windows::handleProperty(Record& record, const XPropertyEvent& property, Eve
         queue.push(event);
     }
     record.minimized = minimized;
+}
+
+void Windows::reportDpi(int dpi, EventQueue& queue) const {
+    for (const auto& [id, record] : windows_) {
+        Event changed;
+        changed.type = EventType::DpiChanged;
+        changed.window = static_cast<WindowHandle>(id);
+        // One dpi for the whole screen: the window stays where it is.
+        changed.position = record.position;
+        changed.dpi = dpi;
+        queue.push(changed);
+    }
 }
 
 void Windows::handle(XEvent& event, EventQueue& queue) {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/x11/x11_connection.h"
 #include "platform/event_queue.h"
+#include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_image.h"
 
 namespace huevista::x11 {
@@ -38,6 +38,8 @@ class Windows {
     bool owns(Window window) const { return windows_.count(window) != 0; }
     // Events of our windows, and the root's substructure (restacking the overlay).
     void handle(XEvent& event, EventQueue& queue);
+    // Tells each of our windows, shown or not, that the display's dpi is now `dpi`.
+    void reportDpi(int dpi, EventQueue& queue) const;
 
   private:
     struct Record {

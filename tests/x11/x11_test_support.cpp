@@ -227,4 +227,92 @@ bool WaitUntil(const std::function<bool()>& done, const Pump& pump,
     }
 }
 
+void XSettingsData::card(std::vector<unsigned char>& out, std::uint32_t value, int size) const {
+    for (int i = 0; i < size; ++i) {
+        const int shift = 8 * (msbFirst_ ? size - 1 - i : i);
+        out.push_back(static_cast<unsigned char>(value >> shift));
+    }
+}
+
+void XSettingsData::padded(std::string_view text) {
+    settings_.insert(settings_.end(), text.begin(), text.end());
+    settings_.resize(settings_.size() + (4 - text.size() % 4) % 4, 0);
+}
+
+void XSettingsData::header(std::uint8_t type, std::string_view name) {
+    ++count_;
+    settings_.push_back(type);
+    settings_.push_back(0);
+    card(settings_, static_cast<std::uint32_t>(name.size()), 2);
+    padded(name);
+    card(settings_, count_, 4);  // the serial of the setting's last change
+}
+
+XSettingsData& XSettingsData::integer(std::string_view name, std::int32_t value) {
+    header(0, name);
+    card(settings_, static_cast<std::uint32_t>(value), 4);
+    return *this;
+}
+
+XSettingsData& XSettingsData::text(std::string_view name, std::string_view value) {
+    header(1, name);
+    card(settings_, static_cast<std::uint32_t>(value.size()), 4);
+    padded(value);
+    return *this;
+}
+
+XSettingsData& XSettingsData::colour(std::string_view name, std::uint16_t red, std::uint16_t green,
+                                     std::uint16_t blue, std::uint16_t alpha) {
+    header(2, name);
+    for (std::uint16_t channel : {red, blue, green, alpha})  // the specification's order
+        card(settings_, channel, 2);
+    return *this;
+}
+
+std::vector<unsigned char> XSettingsData::bytes(std::uint32_t claimed) const {
+    std::vector<unsigned char> out{static_cast<unsigned char>(msbFirst_ ? 1 : 0), 0, 0, 0};
+    card(out, 7, 4);  // the manager's serial
+    card(out, claimed, 4);
+    out.insert(out.end(), settings_.begin(), settings_.end());
+    return out;
+}
+
+SettingsManager::SettingsManager(const std::vector<unsigned char>& settings)
+    : display_(XOpenDisplay(nullptr)) {
+    if (!display_) throw std::runtime_error("the settings manager cannot open the display");
+    const int screen = DefaultScreen(display_);
+    const Window root = RootWindow(display_, screen);
+    window_ = XCreateSimpleWindow(display_, root, -1, -1, 1, 1, 0, 0, 0);
+    if (!settings.empty()) publish(settings);
+    // ICCCM 2.8: a manager takes the selection with a real time, from an event of its own.
+    XSelectInput(display_, window_, PropertyChangeMask);
+    XChangeProperty(display_, window_, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent stamp{};
+    XWindowEvent(display_, window_, PropertyChangeMask, &stamp);
+    const Atom selection =
+        XInternAtom(display_, ("_XSETTINGS_S" + std::to_string(screen)).c_str(), False);
+    XSetSelectionOwner(display_, selection, window_, stamp.xproperty.time);
+    XEvent announce{};
+    announce.xclient.type = ClientMessage;
+    announce.xclient.window = root;
+    announce.xclient.message_type = XInternAtom(display_, "MANAGER", False);
+    announce.xclient.format = 32;
+    announce.xclient.data.l[0] = static_cast<long>(stamp.xproperty.time);
+    announce.xclient.data.l[1] = static_cast<long>(selection);
+    announce.xclient.data.l[2] = static_cast<long>(window_);
+    XSendEvent(display_, root, False, StructureNotifyMask, &announce);
+    XSync(display_, False);
+}
+
+SettingsManager::~SettingsManager() {
+    XCloseDisplay(display_);
+}
+
+void SettingsManager::publish(const std::vector<unsigned char>& data) {
+    const Atom type = XInternAtom(display_, "_XSETTINGS_SETTINGS", False);
+    XChangeProperty(display_, window_, type, type, 8, PropModeReplace, data.data(),
+                    static_cast<int>(data.size()));
+    XSync(display_, False);
+}
+
 }  // namespace huevista::x11test
