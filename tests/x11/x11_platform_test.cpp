@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,16 +193,185 @@ TEST_F(X11PlatformTest, ScreenSizeChangesAreReported) {
     EXPECT_TRUE(WaitUntil([&] { return platform_->desktopSize() == Size{1280, 800}; }, pump_));
 }
 
-TEST_F(X11PlatformTest, DpiComesFromXftDpiWhenSet) {
-    const int fromScreen = platform_->dpi();
-    EXPECT_GE(fromScreen, 70);
-    EXPECT_LE(fromScreen, 120);
-    ASSERT_EQ(run({"sh", "-c", "echo 'Xft.dpi: 144' | xrdb -merge"}).status, 0);
+// ---- dpi ----
+
+// Dpi settings of the desktop for one case: resources merged with xrdb and the screen's
+// size in millimetres, undone when it ends.
+class DesktopDpi {
+  public:
+    explicit DesktopDpi(x11test::Pump pump) : pump_(std::move(pump)) {}
+    ~DesktopDpi() {
+        if (resources_) removeResources();
+        if (millimetres_.width > 0) resizeScreen(millimetres_);
+    }
+
+    ::testing::AssertionResult mergeResources(const std::string& text) {
+        resources_ = true;
+        const auto merged =
+            RunProgram({"sh", "-c", "printf '%s\\n' \"$0\" | xrdb -nocpp -merge", text}, pump_);
+        if (merged.status == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "xrdb: " << merged.output;
+    }
+
+    void removeResources() {
+        RunProgram({"xrdb", "-remove"}, pump_);
+        resources_ = false;
+    }
+
+    // Claims a physical size for the screen, as a server with a made-up one does.
+    ::testing::AssertionResult setMillimetres(Size millimetres) {
+        Probe before;
+        const int screen = DefaultScreen(before.display());
+        pixels_ = {DisplayWidth(before.display(), screen), DisplayHeight(before.display(), screen)};
+        millimetres_ = {DisplayWidthMM(before.display(), screen),
+                        DisplayHeightMM(before.display(), screen)};
+        resizeScreen(millimetres);
+        Probe after;  // a connection gets the size as it was when it connected
+        if (DisplayWidthMM(after.display(), screen) == millimetres.width &&
+            DisplayWidth(after.display(), screen) == pixels_.width)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "xrandr did not change the screen's millimetres";
+    }
+
+  private:
+    static std::string Text(Size size) {
+        return std::to_string(size.width) + "x" + std::to_string(size.height);
+    }
+
+    // The pixels too: from the millimetres alone xrandr works out a size of its own.
+    void resizeScreen(Size millimetres) {
+        RunProgram({"xrandr", "--fb", Text(pixels_), "--fbmm", Text(millimetres)}, pump_);
+    }
+
+    x11test::Pump pump_;
+    bool resources_ = false;
+    Size pixels_;
+    Size millimetres_;
+};
+
+x11test::XSettingsData DesktopSettingsWithDpi(int dpi) {
+    x11test::XSettingsData data;
+    data.text("Net/ThemeName", "Adwaita").integer("Xft/DPI", dpi * 1024).integer("Xft/Hinting", 1);
+    return data;
+}
+
+std::vector<unsigned char> Cut(std::vector<unsigned char> data) {
+    data.pop_back();
+    return data;
+}
+
+struct DpiSourceCase {
+    const char* what;
+    const char* resources;                               // merged with xrdb
+    std::optional<std::vector<unsigned char>> settings;  // a settings manager's
+    bool oddMillimetres;                                 // a screen of 160 dpi by its size
+    int dpi;
+};
+
+TEST_F(X11PlatformTest, DpiComesFromXftDpiElseXSettingsElse96) {
+    const DpiSourceCase cases[] = {
+        {"Xft.dpi", "Xft.dpi: 144", std::nullopt, false, 144},
+        {"Xft.dpi rounded", "Xft.antialias: 1\nXft.dpi: 119.6", std::nullopt, false, 120},
+        {"Xft.dpi before XSETTINGS", "Xft.dpi: 120", DesktopSettingsWithDpi(144).bytes(), false,
+         120},
+        {"XSETTINGS without Xft.dpi", nullptr, DesktopSettingsWithDpi(144).bytes(), false, 144},
+        {"XSETTINGS, MSB first", nullptr,
+         x11test::XSettingsData(true).integer("Xft/DPI", 168 * 1024).bytes(), false, 168},
+        {"XSETTINGS when Xft.dpi is nonsense", "Xft.dpi: 0", DesktopSettingsWithDpi(144).bytes(),
+         false, 144},
+        {"neither, whatever the screen's size", nullptr, std::nullopt, true, 96},
+        {"Xft.dpi of nonsense only", "Xft.dpi: 5000", std::nullopt, true, 96},
+        {"damaged XSETTINGS", nullptr, Cut(DesktopSettingsWithDpi(144).bytes()), true, 96},
+        {"XSETTINGS without Xft/DPI", nullptr,
+         x11test::XSettingsData().text("Net/ThemeName", "Adwaita").bytes(), false, 96},
+        {"XSETTINGS of an unset Xft/DPI", nullptr,
+         x11test::XSettingsData().integer("Xft/DPI", -1).bytes(), true, 96},
+    };
+    for (const DpiSourceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopDpi desktop(pump_);
+        if (c.resources) {
+            ASSERT_TRUE(desktop.mergeResources(c.resources));
+        }
+        std::optional<x11test::SettingsManager> manager;
+        if (c.settings) manager.emplace(*c.settings);
+        if (c.oddMillimetres) {
+            ASSERT_TRUE(desktop.setMillimetres({203, 127}));
+        }
+        std::string error;
+        const auto platform = CreateX11Platform(error);
+        ASSERT_TRUE(platform) << error;
+        EXPECT_EQ(platform->dpi(), c.dpi);
+        WindowOptions options;
+        options.bounds = kPanelBounds;
+        const WindowHandle window = platform->createWindow(options);
+        EXPECT_EQ(platform->windowDpi(window), c.dpi);
+    }
+}
+
+TEST_F(X11PlatformTest, DpiChangesReachEveryWindowOnce) {
+    ASSERT_EQ(platform_->dpi(), 96) << "the session has no dpi settings";
+    const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    ASSERT_TRUE(reachesPosition(panel, kPanelBounds.topLeft()));
+    WindowOptions options;
+    options.bounds = Rect::FromSize({40, 50}, {100, 80});
+    const WindowHandle hidden = platform_->createWindow(options);  // never shown
+
+    // Waits until the platform and both windows have heard of `dpi`.
+    auto reaches = [&](int dpi) {
+        return WaitUntil(
+            [&] {
+                for (WindowHandle window : {panel, hidden}) {
+                    const auto latest =
+                        std::find_if(events_.rbegin(), events_.rend(), [&](const Event& e) {
+                            return e.type == EventType::DpiChanged && e.window == window;
+                        });
+                    if (latest == events_.rend() || latest->dpi != dpi) return false;
+                }
+                return platform_->dpi() == dpi && platform_->windowDpi(panel) == dpi;
+            },
+            pump_);
+    };
+    DesktopDpi desktop(pump_);
+    ASSERT_TRUE(desktop.mergeResources("Xft.dpi: 144"));
+    ASSERT_TRUE(reaches(144));
+    // Other resources, and a settings manager while Xft.dpi holds: nothing to tell.
+    ASSERT_TRUE(desktop.mergeResources("XTerm*faceName: Mono"));
+    auto first = std::make_unique<x11test::SettingsManager>(DesktopSettingsWithDpi(120).bytes());
+    desktop.removeResources();
+    ASSERT_TRUE(reaches(120)) << "the settings manager's dpi once Xft.dpi is gone";
+    first->publish(DesktopSettingsWithDpi(168).bytes());
+    ASSERT_TRUE(reaches(168)) << "a change of the manager's settings";
+    first->publish(DesktopSettingsWithDpi(168).text("Gtk/FontName", "Sans 10").bytes());
+    auto second = std::make_unique<x11test::SettingsManager>(DesktopSettingsWithDpi(192).bytes());
+    ASSERT_TRUE(reaches(192)) << "a new manager replacing the first";
+    first.reset();  // the replaced manager's end changes nothing
+    second.reset();
+    ASSERT_TRUE(reaches(96)) << "no manager left";
+
+    // One event per window and change, each where the window is.
+    const Point hiddenAt{40, 50};
+    std::map<WindowHandle, std::vector<int>> told;
+    for (const Event& event : events_) {
+        if (event.type != EventType::DpiChanged) continue;
+        told[event.window].push_back(event.dpi);
+        EXPECT_EQ(event.position, event.window == panel ? kPanelBounds.topLeft() : hiddenAt);
+    }
+    const std::vector<int> changes{144, 120, 168, 192, 96};
+    EXPECT_EQ(told[panel], changes);
+    EXPECT_EQ(told[hidden], changes);
+}
+
+TEST_F(X11PlatformTest, DpiFollowsXSettingsOnceXftDpiIsRemoved) {
+    DesktopDpi desktop(pump_);
+    ASSERT_TRUE(desktop.mergeResources("Xft.dpi: 144"));
+    const x11test::SettingsManager manager(DesktopSettingsWithDpi(120).bytes());
     std::string error;
-    const auto withResource = CreateX11Platform(error);  // resources are read on connecting
-    ASSERT_TRUE(withResource);
-    EXPECT_EQ(withResource->dpi(), 144);
-    ASSERT_EQ(run({"xrdb", "-remove"}).status, 0);
+    platform_ = CreateX11Platform(error);
+    ASSERT_TRUE(platform_) << error;
+    EXPECT_EQ(platform_->dpi(), 144);
+    desktop.removeResources();
+    EXPECT_TRUE(WaitUntil([&] { return platform_->dpi() == 120; }, pump_));
 }
 
 TEST_F(X11PlatformTest, TextComesFromOneEngine) {
