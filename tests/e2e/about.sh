@@ -13,7 +13,8 @@ open_about() {
     ABOUT=$(wait_for_window 5 find_about) || fail "no About window"
     poll 5 has_geometry "$ABOUT" "$1 $2 $ABOUT_WIDTH $ABOUT_HEIGHT IsViewable" ||
         fail "the About window is at '$(geometry "$ABOUT")', expected at ($1, $2)"
-    expect 5 "the About window's strip is not painted" window_pixel_is "$ABOUT" 10 150 "$STRIP_PURPLE"
+    # Above the strip's upward text, below its close glyph.
+    expect 5 "the About window's strip is not painted" window_pixel_is "$ABOUT" 10 50 "$STRIP_PURPLE"
 }
 
 close_with_escape() {

@@ -54,6 +54,6 @@ step "the About window"
 click_control btnHelp
 ABOUT=$(wait_for_window 5 sh -c "xdotool search --name '^$ABOUT_TITLE\$' | head -n1 | grep .") ||
     fail "no About window"
-expect 5 "the About window was not painted" window_pixel_is "$ABOUT" 10 150 "$STRIP_PURPLE"
+expect 5 "the About window was not painted" window_pixel_is "$ABOUT" 10 50 "$STRIP_PURPLE"
 read -r x y width height _ < <(geometry "$ABOUT")
 save about.png "$x" "$y" "$width" "$height"
