@@ -107,8 +107,8 @@ class Win32Platform final : public Platform {
 
     Size desktopSize() override { return PrimaryScreenSize(); }
     Rect virtualScreen() override { return VirtualScreenRect(); }
-    int dpi() override { return ScreenDpi(); }
-    int windowDpi(WindowHandle) override { return ScreenDpi(); }
+    int dpi() override { return SystemDpi(); }
+    int windowDpi(WindowHandle window) override { return WindowDpi(windows_.hwnd(window)); }
     Bitmap createBitmap(Size size) override { return CreateDibBitmap(size); }
     bool captureScreen(const Rect& area, Bitmap& target) override {
         return CaptureScreen(area, target);

@@ -4,12 +4,18 @@
 
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
+#include "platform/win32/win32_api.h"
 
 namespace huevista::win32 {
 
 Size PrimaryScreenSize();
 Rect VirtualScreenRect();
-int ScreenDpi();
+// Pixels per inch: the system's, which a new window on the primary monitor gets, and a
+// window's own, that of its monitor (the system's on Windows before 10 version 1607).
+int SystemDpi();
+int WindowDpi(HWND window);
+// GetSystemMetrics as a window at `dpi` sees it: icon sizes, for one.
+int SystemMetricForDpi(int index, int dpi);
 // Copies the screen's `area` into `target` with one BitBlt into its DIB section, made
 // anew only when `target` is not a section of the area's size. False when it failed.
 bool CaptureScreen(const Rect& area, Bitmap& target);

@@ -239,6 +239,13 @@ TEST_F(Win32PlatformTest, MessagesBecomeEvents) {
     EXPECT_TRUE(IsWindow(hwnd)) << "a close request leaves the window to the program";
 }
 
+TEST_F(Win32PlatformTest, ANewWindowHasTheSystemDpi) {
+    const WindowHandle window = makeWindow(WindowKind::AlwaysOnTop, {40, 40, 140, 90});
+    EXPECT_GE(platform->dpi(), 96);
+    EXPECT_EQ(platform->windowDpi(window), platform->dpi());
+    EXPECT_EQ(platform->windowDpi(0), platform->dpi()) << "no window: the system's";
+}
+
 // The hidden window hears the tray icon and the broadcasts; what the program needs of
 // them comes out as window-less events.
 TEST_F(Win32PlatformTest, TheHiddenWindowsMessagesBecomeEvents) {
