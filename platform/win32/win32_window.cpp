@@ -11,7 +11,9 @@
 // - WM_ACTIVATE, WM_PAINT (validated at once, the program presents again), WM_CLOSE (the
 //   window is not destroyed), WM_SIZE with SIZE_MINIMIZED, WM_MOVE, WM_SETCURSOR, WM_HOTKEY;
 // - presenting with SetDIBitsToDevice from top-down 32-bit BI_RGB rows;
-// - SetWindowPos for placement and stacking, SetForegroundWindow for activation.
+// - SetWindowPos for placement and stacking, SetForegroundWindow for activation;
+// - WM_DPICHANGED: the window takes the suggested rectangle at once, as MSDN asks, and
+//   the program hears of the new dpi to lay itself out again.
 #include "platform/win32/win32_window.h"
 
 #include <cstring>
@@ -109,9 +111,15 @@ void Windows::move(WindowHandle handle, Point topLeft) {
 }
 
 void Windows::resize(WindowHandle handle, Size size) {
-    if (Window* window = find(handle))
-        SetWindowPos(window->hwnd, nullptr, 0, 0, size.width, size.height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Window* window = find(handle);
+    if (!window) return;
+    // A window that took the size WM_DPICHANGED suggested is asked for it again.
+    RECT client{};
+    if (GetClientRect(window->hwnd, &client) && client.right == size.width &&
+        client.bottom == size.height)
+        return;
+    SetWindowPos(window->hwnd, nullptr, 0, 0, size.width, size.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Point Windows::position(WindowHandle handle) {
@@ -298,6 +306,10 @@ LRESULT Windows::handle(Window& window, UINT message, WPARAM wParam, LPARAM lPar
         case WM_HOTKEY:
             push(window, EventType::HotKey);
             return 0;
+        case WM_DPICHANGED:
+            // x and y dpi are always equal on Windows.
+            dpiChanged(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         default:
             break;
     }
@@ -325,6 +337,25 @@ bool Windows::keyEvent(Window& window, WPARAM virtualKey) {
 
 void Windows::push(Window& window, EventType type) {
     queue_->push(Event{.type = type, .window = window.handle});
+}
+
+// The suggested rectangle keeps the window on the monitor that gave it the new dpi (and,
+// during a drag, under the pointer): it is taken now, even inside the system's move loop.
+// The program then asks for its own size at the new dpi, equal to the suggestion or a
+// pixel off by rounding, and for the suggested top-left, where the window already is.
+// Should the SetWindowPos below bring another WM_DPICHANGED, that one is reported after
+// this one, so the program ends at the latest dpi, and is not applied inside this one.
+void Windows::dpiChanged(Window& window, int dpi, const RECT& suggested) {
+    Event changed{.type = EventType::DpiChanged, .window = window.handle, .dpi = dpi};
+    changed.position = {static_cast<int>(suggested.left), static_cast<int>(suggested.top)};
+    queue_->push(changed);
+    if (!window.applyingDpi) {
+        window.applyingDpi = true;
+        SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top,
+                     suggested.right - suggested.left, suggested.bottom - suggested.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        window.applyingDpi = false;
+    }
 }
 
 }  // namespace huevista::win32

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/event_queue.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_api.h"
-#include "platform/event_queue.h"
 
 namespace huevista::win32 {
 
@@ -46,6 +46,7 @@ class Windows {
         HWND hwnd = nullptr;
         CursorShape cursor = CursorShape::Arrow;
         bool trackingLeave = false;  // a WM_MOUSELEAVE is asked for
+        bool applyingDpi = false;    // inside the SetWindowPos a WM_DPICHANGED asks for
     };
 
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -54,6 +55,7 @@ class Windows {
                       LPARAM lParam);
     bool keyEvent(Window& window, WPARAM virtualKey);
     void push(Window& window, EventType type);
+    void dpiChanged(Window& window, int dpi, const RECT& suggested);
     Window* find(WindowHandle window) const;
 
     EventQueue* queue_;

@@ -1,6 +1,7 @@
 // The Win32 backend against a real user32 and gdi32 (Wine's, on a private X display):
-// window styles and stacking, messages turned into events, present and capture, the
-// clipboard, hot keys, the tray icon's picture, links refused before the shell.
+// window styles and stacking, messages turned into events, dpi changes, present and
+// capture, the clipboard, hot keys, the tray icon's picture, links refused before the
+// shell.
 
 #include "platform/win32/win32_platform.h"
 
@@ -244,6 +245,59 @@ TEST_F(Win32PlatformTest, ANewWindowHasTheSystemDpi) {
     EXPECT_GE(platform->dpi(), 96);
     EXPECT_EQ(platform->windowDpi(window), platform->dpi());
     EXPECT_EQ(platform->windowDpi(0), platform->dpi()) << "no window: the system's";
+}
+
+Size ClientSize(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    return {static_cast<int>(client.right), static_cast<int>(client.bottom)};
+}
+
+// Windows suggests a rectangle with the new dpi: the window takes it at once, even in a
+// move loop where the program reads no events, and the program hears the dpi and the
+// top-left once. Its own size at the new dpi may be a pixel off the suggestion; asking
+// for it and for the suggested top-left must not set off another change.
+TEST_F(Win32PlatformTest, ADpiChangeTakesTheSuggestedRectangleAndIsReportedOnce) {
+    const struct {
+        const char* name;
+        WORD dpi;
+        RECT suggested;
+        Size programSize;  // what the form then asks for
+    } cases[] = {
+        {"to 150 %", 144, {300, 200, 558, 851}, {258, 651}},
+        {"to 125 %, a pixel off", 120, {310, 210, 525, 752}, {215, 543}},
+        {"back to 100 % on a monitor left of the primary", 96, {-400, 50, -228, 484}, {172, 434}},
+    };
+    const WindowHandle window = makeWindow(WindowKind::AlwaysOnTop, {380, 173, 552, 607});
+    HWND hwnd = hwnds[window];
+    drain();
+    for (const auto& c : cases) {
+        const Point topLeft{static_cast<int>(c.suggested.left), static_cast<int>(c.suggested.top)};
+        RECT suggested = c.suggested;
+        SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(platform->windowPosition(window), topLeft) << c.name;
+        EXPECT_EQ(ClientSize(hwnd), (Size{static_cast<int>(c.suggested.right - c.suggested.left),
+                                          static_cast<int>(c.suggested.bottom - c.suggested.top)}))
+            << c.name;
+        int reported = 0;
+        for (const Event& event : drain()) {
+            if (event.type != EventType::DpiChanged) continue;
+            ++reported;
+            EXPECT_EQ(event.window, window) << c.name;
+            EXPECT_EQ(event.dpi, c.dpi) << c.name;
+            EXPECT_EQ(event.position, topLeft) << c.name;
+        }
+        EXPECT_EQ(reported, 1) << c.name;
+
+        // What the form does next.
+        platform->resizeWindow(window, c.programSize);
+        if (platform->windowPosition(window) != topLeft) platform->moveWindow(window, topLeft);
+        EXPECT_EQ(ClientSize(hwnd), c.programSize) << c.name;
+        EXPECT_EQ(platform->windowPosition(window), topLeft) << c.name;
+        for (const Event& event : drain())
+            EXPECT_NE(event.type, EventType::DpiChanged) << c.name << ": reported again";
+    }
 }
 
 // The hidden window hears the tray icon and the broadcasts; what the program needs of
