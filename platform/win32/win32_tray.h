@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/bitmap.h"
-#include "platform/win32/win32_api.h"
 #include "platform/event_queue.h"
+#include "platform/win32/win32_api.h"
 
 namespace huevista::win32 {
 
@@ -41,5 +41,8 @@ class Tray {
 
 // An icon with the bitmap's pixels, fully opaque (MSDN: CreateIconIndirect, ICONINFO).
 HICON IconFromBitmap(const Bitmap& picture);
+// The picture at another size, each pixel the average of the part of the picture it
+// covers; empty for an empty picture or size.
+Bitmap Resampled(const Bitmap& picture, Size size);
 
 }  // namespace huevista::win32

@@ -13,13 +13,16 @@
 // - presenting with SetDIBitsToDevice from top-down 32-bit BI_RGB rows;
 // - SetWindowPos for placement and stacking, SetForegroundWindow for activation;
 // - WM_DPICHANGED: the window takes the suggested rectangle at once, as MSDN asks, and
-//   the program hears of the new dpi to lay itself out again.
+//   the program hears of the new dpi to lay itself out again;
+// - the program's icon loaded with LoadImageW at each window's dpi's SM_CXICON and
+//   SM_CXSMICON, given to the window with WM_SETICON.
 #include "platform/win32/win32_window.h"
 
 #include <cstring>
 
 #include "platform/win32/win32_dib.h"
 #include "platform/win32/win32_input.h"
+#include "platform/win32/win32_screen.h"
 #include "resources/windows/huevista_resources.h"
 
 namespace huevista::win32 {
@@ -55,6 +58,9 @@ Windows::~Windows() {
         if (window->hwnd) DestroyWindow(window->hwnd);
     windows_.clear();
     if (class_) UnregisterClassW(kClassName, instance_);
+    for (auto& [dpi, icons] : icons_)
+        for (HICON icon : {icons.big, icons.little})
+            if (icon) DestroyIcon(icon);
 }
 
 bool Windows::registerClass(std::string& error) {
@@ -63,7 +69,9 @@ bool Windows::registerClass(std::string& error) {
     windowClass.lpfnWndProc = &Windows::Procedure;
     windowClass.hInstance = instance_;
     // The program's icon for the taskbar and Alt+Tab; test programs have none.
-    windowClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(HUEVISTA_ICON));
+    const Icons& icons = iconsAt(SystemDpi());
+    windowClass.hIcon = icons.big;
+    windowClass.hIconSm = icons.little;
     windowClass.hCursor = nullptr;        // WM_SETCURSOR sets the window's own shape
     windowClass.hbrBackground = nullptr;  // the program paints every pixel
     windowClass.lpszClassName = kClassName;
@@ -83,6 +91,8 @@ WindowHandle Windows::create(const WindowOptions& options) {
                                 StyleOf(options), b.left, b.top, b.width(), b.height(), nullptr,
                                 nullptr, instance_, window.get());
     if (!hwnd) return 0;
+    // The class has the icon at the system dpi; a window on another monitor wants its own.
+    if (const int dpi = WindowDpi(hwnd); dpi != SystemDpi()) setIcons(*window, dpi);
     const WindowHandle handle = nextHandle_++;
     windows_[handle] = std::move(window);
     return handle;
@@ -349,6 +359,7 @@ void Windows::dpiChanged(Window& window, int dpi, const RECT& suggested) {
     Event changed{.type = EventType::DpiChanged, .window = window.handle, .dpi = dpi};
     changed.position = {static_cast<int>(suggested.left), static_cast<int>(suggested.top)};
     queue_->push(changed);
+    setIcons(window, dpi);
     if (!window.applyingDpi) {
         window.applyingDpi = true;
         SetWindowPos(window.hwnd, nullptr, suggested.left, suggested.top,
@@ -356,6 +367,26 @@ void Windows::dpiChanged(Window& window, int dpi, const RECT& suggested) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
         window.applyingDpi = false;
     }
+}
+
+const Windows::Icons& Windows::iconsAt(int dpi) {
+    const auto found = icons_.find(dpi);
+    if (found != icons_.end()) return found->second;
+    // LoadImageW picks the .ico's image nearest the size asked for and scales it to fit.
+    const auto load = [&](int widthIndex, int heightIndex) {
+        return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(HUEVISTA_ICON), IMAGE_ICON,
+                                             SystemMetricForDpi(widthIndex, dpi),
+                                             SystemMetricForDpi(heightIndex, dpi), 0));
+    };
+    return icons_[dpi] = Icons{load(SM_CXICON, SM_CYICON), load(SM_CXSMICON, SM_CYSMICON)};
+}
+
+void Windows::setIcons(Window& window, int dpi) {
+    const Icons& icons = iconsAt(dpi);
+    if (icons.big)
+        SendMessageW(window.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.big));
+    if (icons.little)
+        SendMessageW(window.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.little));
 }
 
 }  // namespace huevista::win32

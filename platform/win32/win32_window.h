@@ -49,6 +49,13 @@ class Windows {
         bool applyingDpi = false;    // inside the SetWindowPos a WM_DPICHANGED asks for
     };
 
+    // The program's icon at one dpi, at the sizes the system asks for there; null in a
+    // program without the icon resource (the test programs).
+    struct Icons {
+        HICON big = nullptr;     // SM_CXICON: Alt+Tab
+        HICON little = nullptr;  // SM_CXSMICON: the taskbar button
+    };
+
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
     void pointerEvent(Window& window, EventType type, MouseButton button, WPARAM wParam,
@@ -56,12 +63,15 @@ class Windows {
     bool keyEvent(Window& window, WPARAM virtualKey);
     void push(Window& window, EventType type);
     void dpiChanged(Window& window, int dpi, const RECT& suggested);
+    const Icons& iconsAt(int dpi);
+    void setIcons(Window& window, int dpi);
     Window* find(WindowHandle window) const;
 
     EventQueue* queue_;
     HINSTANCE instance_;
     ATOM class_ = 0;
     std::map<WindowHandle, std::unique_ptr<Window>> windows_;
+    std::map<int, Icons> icons_;  // by dpi
     WindowHandle nextHandle_ = 1;
 };
 

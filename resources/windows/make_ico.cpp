@@ -1,5 +1,7 @@
-// Writes the program's .ico from its own icon art: 16, 32 and 48 pixel images, each a
-// 32-bit BMP with an all-opaque mask, as the ICO format of resource compilers expects.
+// Writes the program's .ico from its own icon art, each image a 32-bit BMP with an
+// all-opaque mask, as the ICO format of resource compilers expects. The sizes are the
+// small (16, 20, 24, 32) and large (32, 40, 48, 64) icons of 100, 125, 150 and 200 %
+// scale, so Windows picks an image of the exact size at those and never stretches one.
 //   huevista_make_ico resources/windows/huevista.ico
 // A tool of the Linux build, run once when the art changes; its output is committed.
 
@@ -54,7 +56,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.ico\n", argv[0]);
         return 2;
     }
-    const int sizes[] = {16, 32, 48};
+    const int sizes[] = {16, 20, 24, 32, 40, 48, 64};
     std::vector<Bytes> images;
     for (const int size : sizes)
         images.push_back(IconImage(huevista::art::ProgramIcon(size)));
