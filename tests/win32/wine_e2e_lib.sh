@@ -12,9 +12,21 @@ set -euo pipefail
 
 readonly SCREEN_WIDTH=1280 SCREEN_HEIGHT=800
 readonly PANEL_TITLE="Norvale Huevista" OVERLAY_TITLE="frmDesktop" ABOUT_TITLE="frmHelp"
-readonly PANEL_GEOMETRY="380 173 172 434"
+
+# The cases run at 96 dpi unless a case sets WINE_E2E_DPI (and gives the program a prefix
+# of that dpi) before sourcing this file. px turns a length of the 96-dpi layout into
+# the program's pixels at that dpi, halves rounded up, as the program rounds them.
+readonly WINE_E2E_DPI=${WINE_E2E_DPI:-96}
+px() { echo $((($1 * WINE_E2E_DPI + 48) / 96)); }
+
+# The panel opens at (380, 173); openbox moves a window that would reach below the
+# screen up until it fits.
+PANEL_WIDTH=$(px 172) PANEL_HEIGHT=$(px 434)
+readonly PANEL_WIDTH PANEL_HEIGHT
+readonly PANEL_TOP=$((173 < SCREEN_HEIGHT - PANEL_HEIGHT ? 173 : SCREEN_HEIGHT - PANEL_HEIGHT))
+readonly PANEL_GEOMETRY="380 $PANEL_TOP $PANEL_WIDTH $PANEL_HEIGHT"
 # A pick puts the panel at the lower right, 60 pixels from the edges.
-readonly PICK_X=$((SCREEN_WIDTH - 172 - 60)) PICK_Y=$((SCREEN_HEIGHT - 434 - 60))
+readonly PICK_X=$((SCREEN_WIDTH - PANEL_WIDTH - 60)) PICK_Y=$((SCREEN_HEIGHT - PANEL_HEIGHT - 60))
 readonly STRIP_PURPLE=663399
 
 WINE_E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/huevista-wine-e2e.XXXXXX")
@@ -100,7 +112,7 @@ start_huevista() {
     ABOUT=$(window_named "$ABOUT_TITLE")
     expect 20 "the panel was not mapped" is_viewable "$PANEL"
     expect 10 "the panel's strip was not painted purple" \
-        window_pixel_is "$PANEL" 5 200 "$STRIP_PURPLE"
+        window_pixel_is "$PANEL" "$(px 5)" "$(px 200)" "$STRIP_PURPLE"
     placed_at "$PANEL" "$PANEL_GEOMETRY" ||
         fail "the panel is at $(geometry "$PANEL"), not at $PANEL_GEOMETRY"
     resync_wine_position "$PANEL"
