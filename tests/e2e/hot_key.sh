@@ -4,11 +4,11 @@
 # box shows unchecked, and checking it again takes the key once it is free.
 source "$(dirname "$0")/lib.sh"
 
-tick_shown() { window_area_has "$PANEL" ${CONTROL[cbHotKeyBox]} "$TICK_GREEN"; }
+tick_shown() { control_has cbHotKeyBox "$TICK_GREEN"; }
 no_tick() { ! tick_shown; }
 # The box is painted once its frame is on the screen.
-box_painted() { window_area_has "$PANEL" ${CONTROL[cbHotKeyBox]} 1C5180; }
-hot_frame_shown() { window_area_has "$PANEL" ${CONTROL[cbHotKeyBox]} FFC73C; }
+box_painted() { control_has cbHotKeyBox 1C5180; }
+hot_frame_shown() { control_has cbHotKeyBox FFC73C; }
 hot_frame_gone() { ! hot_frame_shown && box_painted; }
 grab_status() {
     local status=0

@@ -10,12 +10,40 @@ set -euo pipefail
 
 readonly SCREEN_WIDTH=1280 SCREEN_HEIGHT=800
 readonly PANEL_TITLE="Norvale Huevista" ABOUT_TITLE="frmHelp"
-# The panel's rest position and size, and where a pick puts it (the lower right).
-readonly PANEL_X=380 PANEL_Y=173 PANEL_WIDTH=172 PANEL_HEIGHT=434
-readonly PICK_X=$((SCREEN_WIDTH - 232)) PICK_Y=$((SCREEN_HEIGHT - 494))
 readonly STRIP_PURPLE=663399 TICK_GREEN=21A121
 
-# Client rectangles (left top width height) of the controls the cases use.
+# The program draws its layouts, given at 96 dpi, at E2E_DPI / 96: Xft.dpi, or 96 when
+# the display has none (or a nonsensical one). A case at another dpi calls use_dpi
+# before start_huevista.
+resource_dpi() {
+    { xrdb -query 2>/dev/null || true; } | awk '$1 == "Xft.dpi:" { dpi = int($2 + 0.5) }
+        END { print (dpi >= 1 && dpi <= 960) ? dpi : 96 }'
+}
+E2E_DPI=$(resource_dpi)
+
+# px VALUE: a 96-dpi coordinate or length (not negative) at E2E_DPI, rounded as the
+# program rounds: to the nearest pixel, halves up.
+px() { echo $((($1 * E2E_DPI + 48) / 96)); }
+
+# The panel's rest position (a place on the screen, the same at every dpi) and size, and
+# where a pick puts it: 60 pixels in from the lower right.
+readonly PANEL_X=380 PANEL_Y=173
+scale_layout() {
+    PANEL_WIDTH=$(px 172) PANEL_HEIGHT=$(px 434)
+    PICK_X=$((SCREEN_WIDTH - PANEL_WIDTH - 60)) PICK_Y=$((SCREEN_HEIGHT - PANEL_HEIGHT - 60))
+}
+scale_layout
+
+# use_dpi DPI: sets Xft.dpi on the display, where the program reads it at start, and
+# scales the layout's sizes here to match.
+use_dpi() {
+    echo "Xft.dpi: $1" | xrdb -nocpp -merge || fail "xrdb could not set Xft.dpi"
+    E2E_DPI=$1
+    scale_layout
+}
+
+# Client rectangles (left top width height) of the controls the cases use, at 96 dpi;
+# control_rect gives them at E2E_DPI.
 declare -rA CONTROL=(
     [btnClose]="2 4 23 23" [btnMinimize]="2 30 23 23" [btnHelp]="2 56 23 23"
     [btnPickColor]="56 376 75 25" [cbHotKey]="40 408 121 17" [cbHotKeyBox]="40 410 13 13"
@@ -24,6 +52,16 @@ declare -rA CONTROL=(
     [edH]="120 231 33 21" [edS]="120 251 33 21" [edL]="120 271 33 21"
     [edDelphi]="80 299 81 21" [edC]="80 323 81 21" [edHTML]="80 347 81 21"
 )
+
+# control_rect NAME: a control's client rectangle at E2E_DPI. Each edge is scaled, as the
+# program scales them, so the size may differ from the scaled size by a pixel.
+control_rect() {
+    local left top width height right bottom
+    read -r left top width height <<<"${CONTROL[$1]}"
+    right=$(px $((left + width))) bottom=$(px $((top + height)))
+    left=$(px "$left") top=$(px "$top")
+    echo "$left $top $((right - left)) $((bottom - top))"
+}
 
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/huevista-e2e.XXXXXX")
 E2E_PIDS=()
@@ -49,13 +87,31 @@ trap e2e_cleanup EXIT
 # Stopped from outside (a CTest timeout), the clean-up runs too.
 trap 'exit 143' TERM INT
 
-# A failing case leaves a picture of the screen at that moment next to our helpers, in
-# the build folder.
+# on_screen X Y WIDTH HEIGHT: the part of a rectangle that lies on the screen (a large
+# panel may reach past its edge).
+on_screen() {
+    local left=$(($1 < 0 ? 0 : $1)) top=$(($2 < 0 ? 0 : $2))
+    local right=$(($1 + $3)) bottom=$(($2 + $4))
+    right=$((right > SCREEN_WIDTH ? SCREEN_WIDTH : right))
+    bottom=$((bottom > SCREEN_HEIGHT ? SCREEN_HEIGHT : bottom))
+    echo "$left $top $((right - left)) $((bottom - top))"
+}
+
+# picture NAME [X Y WIDTH HEIGHT]: saves the screen, or the part of the rectangle on it,
+# next to our helpers in the build folder as CASE-NAME.png; prints where.
+picture() {
+    local file
+    file="$E2E_TOOLS/$(basename "$0" .sh)-$1.png"
+    shift
+    # shellcheck disable=SC2046
+    "$E2E_TOOLS/root_png" "$file" $([ $# -eq 0 ] || on_screen "$@") && echo "$file"
+}
+
+# A failing case leaves a picture of the screen at that moment.
 fail() {
     echo "FAIL: $*" >&2
-    local picture
-    picture="$E2E_TOOLS/$(basename "$0" .sh)-failure.png"
-    "$E2E_TOOLS/root_png" "$picture" 2>/dev/null && echo "the screen: $picture" >&2
+    local file
+    file=$(picture failure 2>/dev/null) && echo "the screen: $file" >&2
     exit 1
 }
 
@@ -129,7 +185,8 @@ start_huevista() {
         fail "no window named '$PANEL_TITLE' appeared"
     PANEL=$(wait_for_window 10 find_panel) || fail "the panel window did not appear"
     expect 10 "the panel was not mapped" is_viewable "$PANEL"
-    expect 10 "the panel's strip was not painted purple" panel_pixel_is 5 200 "$STRIP_PURPLE"
+    expect 10 "the panel's strip was not painted purple" \
+        panel_pixel_is "$(px 5)" "$(px 200)" "$STRIP_PURPLE"
 }
 
 # True once the program has ended (a zombie waiting for us counts as ended).
@@ -166,6 +223,12 @@ window_area_has() {
     "$E2E_TOOLS/root_pixels" $((x + left)) $((y + top)) "$width" "$height" | grep -qx "$colour"
 }
 
+# control_has NAME COLOUR: whether COLOUR appears anywhere in one of the panel's controls.
+control_has() {
+    # shellcheck disable=SC2046
+    window_area_has "$PANEL" $(control_rect "$1") "$2"
+}
+
 # --- Input ----------------------------------------------------------------------------
 
 # click_at WINDOW X Y: a left click at client (X, Y) of WINDOW.
@@ -185,7 +248,7 @@ move_to() {
 # click_control NAME: a left click in the middle of one of the panel's controls.
 click_control() {
     local left top width height
-    read -r left top width height <<<"${CONTROL[$1]}"
+    read -r left top width height < <(control_rect "$1")
     click_at "$PANEL" $((left + width / 2)) $((top + height / 2))
 }
 
@@ -229,7 +292,8 @@ show_colours() {
 }
 
 # The swatch shows the sampled colour; its middle is a quick way to see a sample land.
-swatch_is() { panel_pixel_is 100 207 "$1"; }
+swatch_pixel() { window_pixel "$PANEL" "$(px 100)" "$(px 207)"; }
+swatch_is() { [ "$(swatch_pixel)" = "$1" ]; }
 
 # pick_at X Y: starts a pick with the pick button, samples the screen at (X, Y) and ends
 # the pick there; waits until the swatch shows EXPECTED (RRGGBB) and the overlay is gone.
@@ -238,8 +302,7 @@ pick_at() {
     click_control btnPickColor
     wait_for_pick_panel
     xdotool mousemove "$x" "$y"
-    expect 5 "the swatch shows $(window_pixel "$PANEL" 100 207 || true), expected $expected" \
-        swatch_is "$expected"
+    expect 5 "the swatch shows $(swatch_pixel || true), expected $expected" swatch_is "$expected"
     xdotool click 1
     expect 5 "the overlay did not go away" overlay_gone
 }

@@ -17,13 +17,13 @@ wait_for_pick_panel
 
 step "the panel's old place shows the desktop: it hid before the capture"
 xdotool mousemove $((PANEL_X + 5)) $((PANEL_Y + 200))
-expect 5 "sampled $(window_pixel "$PANEL" 100 207 || true) where the panel was" swatch_is "$DESKTOP"
+expect 5 "sampled $(swatch_pixel || true) where the panel was" swatch_is "$DESKTOP"
 
 step "samples over the blocks"
 xdotool mousemove $((blocks_x + 30)) $((blocks_y + 30))
-expect 5 "the orange block sampled as $(window_pixel "$PANEL" 100 207 || true)" swatch_is "$ORANGE"
+expect 5 "the orange block sampled as $(swatch_pixel || true)" swatch_is "$ORANGE"
 xdotool mousemove $((blocks_x + 90)) $((blocks_y + 30))
-expect 5 "the teal block sampled as $(window_pixel "$PANEL" 100 207 || true)" swatch_is "$TEAL"
+expect 5 "the teal block sampled as $(swatch_pixel || true)" swatch_is "$TEAL"
 
 step "the lens magnifies the snapshot twice"
 # Ten pixels left of the orange block: the lens (2x, centred on the sample at lens
@@ -38,9 +38,9 @@ expect 5 "the lens does not show the block right of the sample" \
 step "the desktop changes during the pick; samples still come from the snapshot"
 xsetroot -solid "#$CHANGED"
 xdotool mousemove $((blocks_x + 30)) $((blocks_y + 30))
-expect 5 "the orange block sampled as $(window_pixel "$PANEL" 100 207 || true)" swatch_is "$ORANGE"
+expect 5 "the orange block sampled as $(swatch_pixel || true)" swatch_is "$ORANGE"
 xdotool mousemove 100 700
-expect 5 "the changed desktop sampled as $(window_pixel "$PANEL" 100 207 || true)" \
+expect 5 "the changed desktop sampled as $(swatch_pixel || true)" \
     swatch_is "$DESKTOP"
 panel_pixel_is 68 100 "$DESKTOP" || fail "the lens shows $(window_pixel "$PANEL" 68 100)"
 

@@ -10,11 +10,13 @@ source "$(dirname "$0")/lib.sh"
 
 out=$1
 mkdir -p "$out"
-# Saves part of the screen (x y width height) as OUT/NAME.
+# Saves the screen, or the part of a rectangle (x y width height) on it, as OUT/NAME.
 save() {
     local name=$1
     shift
-    "$E2E_TOOLS/root_png" "$out/$name" "$@" || fail "could not write $out/$name"
+    # shellcheck disable=SC2046
+    "$E2E_TOOLS/root_png" "$out/$name" $([ $# -eq 0 ] || on_screen "$@") ||
+        fail "could not write $out/$name"
     echo "$out/$name"
 }
 
@@ -45,7 +47,7 @@ read -r cx cy _ < <(geometry "$COLOURS_WINDOW")
 click_control btnPickColor
 wait_for_pick_panel
 xdotool mousemove $((cx + 93)) $((cy + 45))
-expect 5 "the lens does not show the window" panel_pixel_is 100 207 "$(screen_pixel $((cx + 93)) $((cy + 45)))"
+expect 5 "the lens does not show the window" swatch_is "$(screen_pixel $((cx + 93)) $((cy + 45)))"
 save pick.png
 xdotool click 1
 expect 5 "the overlay did not go away" overlay_gone
