@@ -5,6 +5,7 @@
 // an X11 or Windows header. Failures from the environment come back as return values.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,10 @@ struct Event {
     int dpi = 0;             // DpiChanged: the window's new dpi
 };
 
+// Draws a square icon `size` pixels a side: each tray asks for the size it shows, so the
+// icon is drawn there rather than scaled.
+using IconPainter = std::function<Bitmap(int size)>;
+
 // A system-wide key: modifier bits and an upper-case letter or digit.
 struct HotKey {
     unsigned modifiers = 0;
@@ -144,7 +149,7 @@ class Platform {
 
     // The notification-area icon. False when there is no tray to show it in; the
     // backend shows it whenever a tray appears or restarts while the icon is wanted.
-    virtual bool addTrayIcon(const Bitmap& icon, std::string_view hint) = 0;
+    virtual bool addTrayIcon(const IconPainter& icon, std::string_view hint) = 0;
     virtual void removeTrayIcon() = 0;
 
     // Asks the desktop to open an http, https or mailto link. False when it refused.

@@ -13,7 +13,7 @@ Glyph CloseGlyph(bool enabled);
 Glyph MinimizeGlyph(bool enabled);
 Glyph HelpGlyph(bool enabled);
 Bitmap ZoomPicture();          // 17 x 16: a magnifying glass, beside the slider
-Bitmap ProgramIcon(int size);  // the program's icon, 16 or 32 pixels square
+Bitmap ProgramIcon(int size);  // the program's icon, drawn at any size, square
 Bitmap Logo();                 // 124 x 125, for the About window
 
 // One picture from rows of characters and the pixel each character stands for.

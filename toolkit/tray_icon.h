@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/bitmap.h"
+#include "platform/platform.h"
 
 namespace huevista {
 
@@ -20,7 +20,7 @@ class TrayIcon {
     TrayIcon& operator=(const TrayIcon&) = delete;
 
     std::string hint;
-    Bitmap icon;
+    IconPainter icon;  // the picture, drawn at whatever size the tray asks for
     bool iconVisible = true;
     bool minimizeToTray = true;  // minimising the application hides it to the tray
     int cycleInterval = 0;       // the icon does not animate

@@ -136,7 +136,7 @@ void TfrmMainForm::connectHandlers() {
 
 void TfrmMainForm::setUpTrayIcon() {
     CoolTrayIcon.hint = "Norvale Huevista";
-    CoolTrayIcon.icon = art::ProgramIcon(32);
+    CoolTrayIcon.icon = art::ProgramIcon;
     CoolTrayIcon.onClick = [this](TrayIcon& sender) { CoolTrayIconClick(sender); };
     CoolTrayIcon.onStartup = [this](TrayIcon& sender, bool& show) {
         CoolTrayIconStartup(sender, show);

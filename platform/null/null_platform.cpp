@@ -373,10 +373,10 @@ void NullPlatform::unregisterHotKey(WindowHandle window) {
     if (hotKeyWindow_ == window) hotKey_.reset();
 }
 
-bool NullPlatform::addTrayIcon(const Bitmap& icon, std::string_view hint) {
+bool NullPlatform::addTrayIcon(const IconPainter& icon, std::string_view hint) {
     trayWanted_ = true;
     trayHint_ = hint;
-    trayIcon_ = icon.clone();
+    trayIcon_ = icon ? icon(trayIconSize) : Bitmap();
     if (trayHostRunning_) ++trayAdds_;
     return trayHostRunning_;
 }

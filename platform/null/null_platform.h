@@ -82,6 +82,9 @@ class NullPlatform final : public Platform {
     bool trayIconWanted() const { return trayWanted_; }
     const std::string& trayHint() const { return trayHint_; }
     int trayIconAdds() const { return trayAdds_; }
+    // The tray's icon, drawn at the size the tray asks for.
+    const Bitmap& trayIcon() const { return trayIcon_; }
+    int trayIconSize = 16;
     const std::vector<std::string>& openedLinks() const { return openedLinks_; }
     int sleptMilliseconds() const { return slept_; }
     int captures() const { return captures_; }
@@ -119,7 +122,7 @@ class NullPlatform final : public Platform {
     bool setClipboardText(std::string_view utf8) override;
     bool registerHotKey(WindowHandle window, HotKey key) override;
     void unregisterHotKey(WindowHandle window) override;
-    bool addTrayIcon(const Bitmap& icon, std::string_view hint) override;
+    bool addTrayIcon(const IconPainter& icon, std::string_view hint) override;
     void removeTrayIcon() override;
     bool openLink(std::string_view url) override;
     void sleep(int milliseconds) override { slept_ += milliseconds; }

@@ -128,7 +128,7 @@ class Win32Platform final : public Platform {
     }
     void unregisterHotKey(WindowHandle window) override { hotKeys_.unregisterKey(window); }
 
-    bool addTrayIcon(const Bitmap& icon, std::string_view hint) override {
+    bool addTrayIcon(const IconPainter& icon, std::string_view hint) override {
         return tray_.add(icon, hint);
     }
     void removeTrayIcon() override { tray_.remove(); }

@@ -1,7 +1,7 @@
 // The tray icon (MSDN: Shell_NotifyIconW with NOTIFYICONDATAW, "Notifications and the
 // Notification Area", "Taskbar Creation Notification"). With the default version the
 // callback message carries the mouse message in lParam: a left button's release is a click.
-// The icon is made at the small icon size (SM_CXSMICON, at the system dpi the taskbar
+// The icon is drawn at the small icon size (SM_CXSMICON, at the system dpi the taskbar
 // has), as NOTIFYICONDATAW asks, rather than left to the shell to scale.
 #include "platform/win32/win32_tray.h"
 
@@ -18,43 +18,6 @@ constexpr UINT kIconId = 1;
 constexpr UINT kCallbackMessage = WM_APP + 1;
 
 }  // namespace
-
-Bitmap Resampled(const Bitmap& picture, Size size) {
-    if (picture.empty() || size.width <= 0 || size.height <= 0) return {};
-    const int sourceWidth = picture.width();
-    const int sourceHeight = picture.height();
-    Bitmap out(size.width, size.height);
-    // Lengths in 1/size of a source pixel: a target pixel spans sourceWidth of them, a
-    // source pixel size.width; the weights of one target pixel add up to their product.
-    const auto overlap = [](int begin, int end, int cellBegin, int cellEnd) {
-        return std::min(end, cellEnd) - std::max(begin, cellBegin);
-    };
-    const auto total = static_cast<std::uint64_t>(sourceWidth) * sourceHeight;
-    for (int y = 0; y < size.height; ++y) {
-        const int top = y * sourceHeight;
-        const int bottom = top + sourceHeight;
-        for (int x = 0; x < size.width; ++x) {
-            const int left = x * sourceWidth;
-            const int right = left + sourceWidth;
-            std::uint64_t sums[3] = {};
-            for (int sy = top / size.height; sy * size.height < bottom; ++sy) {
-                const int wy = overlap(top, bottom, sy * size.height, (sy + 1) * size.height);
-                for (int sx = left / size.width; sx * size.width < right; ++sx) {
-                    const auto weight = static_cast<std::uint64_t>(
-                        wy * overlap(left, right, sx * size.width, (sx + 1) * size.width));
-                    const Pixel p = picture.pixel(sx, sy);
-                    for (int channel = 0; channel < 3; ++channel)
-                        sums[channel] += weight * ((p >> (8 * channel)) & 0xFF);
-                }
-            }
-            Pixel p = 0;
-            for (int channel = 0; channel < 3; ++channel)
-                p |= static_cast<Pixel>((sums[channel] + total / 2) / total) << (8 * channel);
-            out.setPixel(x, y, p);
-        }
-    }
-    return out;
-}
 
 HICON IconFromBitmap(const Bitmap& picture) {
     if (picture.empty()) return nullptr;
@@ -91,11 +54,10 @@ Tray::~Tray() {
     remove();
 }
 
-bool Tray::add(const Bitmap& icon, std::string_view hint) {
+bool Tray::add(const IconPainter& icon, std::string_view hint) {
     releaseIcon();
-    const Size wanted{GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)};
-    const bool fits = icon.size() == wanted || wanted.width <= 0 || wanted.height <= 0;
-    icon_ = fits ? IconFromBitmap(icon) : IconFromBitmap(Resampled(icon, wanted));
+    const int side = GetSystemMetrics(SM_CXSMICON);
+    if (icon && side > 0) icon_ = IconFromBitmap(icon(side));
     hint_ = Widen(hint);
     wanted_ = true;
     // The icon may be there already (added before, or kept by a restarted taskbar).

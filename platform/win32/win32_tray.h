@@ -22,7 +22,7 @@ class Tray {
     // The hidden window that hears the icon's clicks.
     void attach(HWND window) { window_ = window; }
     // False when there is no taskbar to show the icon in; it is shown when one starts.
-    bool add(const Bitmap& icon, std::string_view hint);
+    bool add(const IconPainter& icon, std::string_view hint);
     void remove();
     // A message of the hidden window: true when it was the tray's.
     bool handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -41,8 +41,5 @@ class Tray {
 
 // An icon with the bitmap's pixels, fully opaque (MSDN: CreateIconIndirect, ICONINFO).
 HICON IconFromBitmap(const Bitmap& picture);
-// The picture at another size, each pixel the average of the part of the picture it
-// covers; empty for an empty picture or size.
-Bitmap Resampled(const Bitmap& picture, Size size);
 
 }  // namespace huevista::win32

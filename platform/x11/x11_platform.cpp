@@ -115,7 +115,7 @@ class X11Platform final : public Platform {
     }
     void unregisterHotKey(WindowHandle window) override { hotKeys_.unregisterKey(window); }
 
-    bool addTrayIcon(const Bitmap& icon, std::string_view hint) override {
+    bool addTrayIcon(const IconPainter& icon, std::string_view hint) override {
         return tray_.add(icon, hint);
     }
     void removeTrayIcon() override { tray_.remove(); }

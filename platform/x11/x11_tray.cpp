@@ -7,7 +7,8 @@
 //   root: we dock again;
 // - a host going away (DestroyNotify, or our window put back on the root) leaves our
 //   window as a stray top-level that the server maps: we unmap it;
-// - the icon is the Bitmap scaled to the window, painted opaque; a left click is reported.
+// - the icon is drawn at the size of the window the host gives it, painted opaque; a left
+//   click is reported.
 
 #include "platform/x11/x11_tray.h"
 
@@ -21,18 +22,21 @@ namespace {
 constexpr long kRequestDock = 0;
 constexpr long kXembedMapped = 1;
 constexpr int kMinimumIconSize = 16;
+constexpr int kRequestedIconSize = 32;  // hosts give their own slot size
 
-Bitmap ScaledOpaque(const Bitmap& icon, Size size) {
-    Bitmap scaled(size.width, size.height);
-    for (int y = 0; y < size.height; ++y) {
-        const int sourceY = y * icon.height() / size.height;
-        for (int x = 0; x < size.width; ++x) {
-            const int sourceX = x * icon.width() / size.width;
+// The icon drawn at the window's size, opaque. A slot that is not square gets the icon
+// drawn at its shorter side and stretched along the longer.
+Bitmap DrawOpaque(const IconPainter& icon, Size size) {
+    Bitmap picture(size.width, size.height);
+    const int side = std::min(size.width, size.height);
+    const Bitmap square = icon ? icon(side) : Bitmap();
+    if (square.size() != Size{side, side}) return picture;
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
             // A tray with an ARGB visual reads the top byte as alpha.
-            scaled.setPixel(x, y, icon.pixel(sourceX, sourceY) | 0xFF000000u);
-        }
-    }
-    return scaled;
+            picture.setPixel(
+                x, y, square.pixel(x * side / size.width, y * side / size.height) | 0xFF000000u);
+    return picture;
 }
 
 }  // namespace
@@ -44,8 +48,9 @@ Tray::~Tray() {
     destroyWindow();
 }
 
-bool Tray::add(const Bitmap& icon, std::string_view hint) {
-    icon_ = icon.empty() ? Bitmap(kMinimumIconSize, kMinimumIconSize) : icon.clone();
+bool Tray::add(const IconPainter& icon, std::string_view hint) {
+    icon_ = icon;
+    picture_ = {};
     hint_ = hint;
     wanted_ = true;
     if (owner_ && window_) {  // docked, or docking: only the picture and hint change
@@ -125,7 +130,7 @@ bool Tray::ensureWindow(VisualID visualId) {
     attributes.background_pixel = 0;
     attributes.event_mask =
         ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask;
-    size_ = icon_.size();
+    size_ = {kRequestedIconSize, kRequestedIconSize};
     window_ = XCreateWindow(display_, connection_->root(), 0, 0, static_cast<unsigned>(size_.width),
                             static_cast<unsigned>(size_.height), 0, depth, InputOutput, visual,
                             CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &attributes);
@@ -165,10 +170,11 @@ void Tray::destroyWindow() {
 }
 
 void Tray::paint() {
-    if (!window_ || icon_.empty() || size_.width <= 0 || size_.height <= 0) return;
-    const Bitmap scaled = ScaledOpaque(icon_, size_);
+    if (!window_ || size_.width <= 0 || size_.height <= 0) return;
+    // Drawn again only when the host gave the window another size.
+    if (picture_.size() != size_) picture_ = DrawOpaque(icon_, size_);
     PutBitmap(display_, window_, gc_, visual_, depth_, PixelFormat::Of(display_, visual_, depth_),
-              scaled, scaled.bounds());
+              picture_, picture_.bounds());
 }
 
 bool Tray::handle(const XEvent& event, EventQueue& queue) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/x11/x11_connection.h"
 #include "platform/event_queue.h"
+#include "platform/x11/x11_connection.h"
 
 namespace huevista::x11 {
 
@@ -18,7 +18,7 @@ class Tray {
     Tray(const Tray&) = delete;
     Tray& operator=(const Tray&) = delete;
 
-    bool add(const Bitmap& icon, std::string_view hint);
+    bool add(const IconPainter& icon, std::string_view hint);
     void remove();
     // Tray hosts starting and ending, and the icon window's own events; true when used.
     bool handle(const XEvent& event, EventQueue& queue);
@@ -34,7 +34,8 @@ class Tray {
 
     std::shared_ptr<Connection> connection_;
     Display* display_;
-    Bitmap icon_;
+    IconPainter icon_;
+    Bitmap picture_;  // the icon drawn at the window's size
     std::string hint_;
     bool wanted_ = false;
     Window owner_ = 0;   // the tray host we docked in

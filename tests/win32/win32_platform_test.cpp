@@ -521,63 +521,18 @@ TEST(Win32TrayIconTest, TheIconHasTheBitmapsPixels) {
     EXPECT_EQ(win32::IconFromBitmap(Bitmap()), nullptr);
 }
 
-// The notification area shows the small icon size; a picture of another size is
-// averaged down (or up) to it, each target pixel weighing the source by the area it covers.
-Bitmap Picture(int width, int height, std::initializer_list<Pixel> pixels) {
-    Bitmap picture(width, height);
-    auto next = pixels.begin();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, *next++);
-    return picture;
-}
-
-std::vector<Pixel> PixelsOf(const Bitmap& picture) {
-    std::vector<Pixel> pixels;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            pixels.push_back(picture.pixel(x, y) & 0xFFFFFF);
-    return pixels;
-}
-
-TEST(Win32TrayIconTest, ResamplingAveragesTheAreaEachPixelCovers) {
-    const struct {
-        const char* name;
-        Bitmap source;
-        Size size;
-        std::vector<Pixel> expected;
-    } cases[] = {
-        {"halved",
-         Picture(4, 2,
-                 {0x000000, 0xFFFFFF, 0x102030, 0x102030,  //
-                  0xFFFFFF, 0x000000, 0x102030, 0x506070}),
-         {2, 1},
-         {0x808080, 0x203040}},
-        {"two to three",
-         Picture(2, 1, {0x000000, 0xFFFFFF}),
-         {3, 1},
-         {0x000000, 0x808080, 0xFFFFFF}},
-        {"the same size",
-         Picture(2, 2, {0x010203, 0x040506, 0x070809, 0x0A0B0C}),
-         {2, 2},
-         {0x010203, 0x040506, 0x070809, 0x0A0B0C}},
-        {"three to two, each channel alone",
-         Picture(3, 1, {0xFF0000, 0x00FF00, 0x0000FF}),
-         {2, 1},
-         {0xAA5500, 0x0055AA}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PixelsOf(win32::Resampled(c.source, c.size)), c.expected) << c.name;
-
-    // A plain picture stays plain at every size the taskbar may ask for.
-    for (const Size size : {Size{16, 16}, Size{20, 20}, Size{24, 24}, Size{40, 40}}) {
-        const Bitmap resampled = win32::Resampled(Bitmap(32, 32, 0x663399), size);
-        ASSERT_EQ(resampled.size(), size);
-        EXPECT_EQ(PixelsOf(resampled), std::vector<Pixel>(size.width * size.height, 0x663399))
-            << size.width;
-    }
-    EXPECT_TRUE(win32::Resampled(Bitmap(), {16, 16}).empty());
-    EXPECT_TRUE(win32::Resampled(Bitmap(8, 8), {0, 0}).empty());
+// The tray draws its icon at the small icon size rather than leaving the shell to scale
+// a picture.
+TEST_F(Win32PlatformTest, TheTrayIconIsDrawnAtTheSmallIconSize) {
+    std::vector<int> asked;
+    platform->addTrayIcon(
+        [&asked](int size) {
+            asked.push_back(size);
+            return Bitmap(size, size, 0x663399);
+        },
+        "Huevista tray test");
+    platform->removeTrayIcon();
+    EXPECT_EQ(asked, std::vector<int>{GetSystemMetrics(SM_CXSMICON)});
 }
 
 }  // namespace

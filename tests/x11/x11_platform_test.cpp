@@ -843,12 +843,17 @@ class X11TrayTest : public X11PlatformTest {
   protected:
     static constexpr const char* kHint = "Huevista tray test";
 
-    Bitmap icon() {
-        Bitmap picture(16, 16, 0x3366CC);
-        for (int i = 0; i < 16; ++i)
-            picture.setPixel(i, i, 0xFFFFFF);
-        return picture;
+    // A blue square with a white diagonal, at any size; remembers the sizes asked for.
+    IconPainter icon() {
+        return [this](int size) {
+            askedSizes_.push_back(size);
+            Bitmap picture(size, size, 0x3366CC);
+            for (int i = 0; i < size; ++i)
+                picture.setPixel(i, i, 0xFFFFFF);
+            return picture;
+        };
     }
+    std::vector<int> askedSizes_;
 
     Window trayHost() {
         Display* other = probe_->display();
@@ -900,10 +905,13 @@ TEST_F(X11TrayTest, IconDocksAndReportsClicks) {
                   .status,
               0);
     EXPECT_TRUE(waitForEvent(EventType::TrayClick));
-    // The icon is painted over the whole window, whatever size the tray gave it.
+    // The icon is drawn at the size the tray gave its window, not scaled from another
+    // (at the shorter side of a slot that is not square), and covers the whole window.
+    EXPECT_EQ(askedSizes_.back(), std::min(size.width, size.height));
     const Bitmap shot = capture(Rect::FromSize(at, size));
     EXPECT_EQ(shot.pixel(size.width - 1, 0) & 0xFFFFFF, 0x3366CCu);
     EXPECT_EQ(shot.pixel(size.width / 2, size.height / 2) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shot.pixel(size.width - 1, size.height - 1) & 0xFFFFFF, 0xFFFFFFu);
 
     platform_->removeTrayIcon();
     EXPECT_TRUE(WaitUntil([&] { return probe_->findByName(kHint) == 0; }, pump_));
