@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
+#include "platform/monitors.h"
 #include "platform/text.h"
 
 namespace huevista {
@@ -126,7 +128,11 @@ class Platform {
 
     // Screen.
     virtual Size desktopSize() = 0;    // the primary screen
-    virtual Rect virtualScreen() = 0;  // all monitors together
+    virtual Rect virtualScreen() = 0;  // all monitors together: the box around them
+    // The monitors; parts of the virtual screen outside all of them show nothing.
+    virtual std::vector<Monitor> monitors() = 0;
+    // Where the pointer is now, in screen coordinates.
+    virtual Point pointerPosition() = 0;
     // Pixels per inch: the system's, which a new window on the primary monitor gets, and a
     // window's own, that of the monitor it is on. Layouts are drawn at dpi / 96.
     virtual int dpi() = 0;

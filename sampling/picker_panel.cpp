@@ -10,25 +10,30 @@
 namespace huevista {
 
 // The panel steps aside, the screen settles and is captured straight into the overlay's
-// picture; then the overlay covers the screen and the panel comes back at the lower
-// right, above it. A capture that fails ends the pick at once, panel shown.
+// picture; then the overlay covers every monitor and the panel comes back at the lower
+// right of the monitor that held the pointer, above the overlay. A capture that fails
+// ends the pick at once, panel shown.
 void PickerPanel::StartPicking() {
     if (FPicking) return;
     SetPicking(true);
+    const Point pointer = platform().pointerPosition();
     hide();
     application().processMessages();
     platform().sleep(kSettleMilliseconds);
 
-    const Size desktop = platform().desktopSize();
-    if (!platform().captureScreen(Rect::FromSize({0, 0}, desktop), desktop_->snapshot())) {
+    const Rect screen = platform().virtualScreen();
+    const std::vector<Monitor> monitors = platform().monitors();
+    if (!platform().captureScreen(screen, desktop_->snapshot())) {
         SetPicking(false);
         EnablePickButton();
         ShowFromTray();
         return;
     }
-    desktop_->coverScreen(desktop_->snapshot().size());
+    desktop_->coverScreen(screen, monitors);
     desktop_->show();
-    moveTo({desktop.width - width() - kScreenMargin, desktop.height - height() - kScreenMargin});
+    const Monitor* home = MonitorNearest(monitors, pointer);
+    const Rect area = home != nullptr ? home->area : screen;
+    moveTo({area.right - width() - kScreenMargin, area.bottom - height() - kScreenMargin});
     ShowFromTray();
     platform().placeOverlayBelow(desktop_->handle(), handle());
     DisablePickButton();
@@ -66,9 +71,11 @@ void PickerPanel::PaintLensFace() {
 // The lens copies from the snapshot itself, never from the screen, so the panel on top
 // of the overlay never shows inside it.
 void PickerPanel::RenderLens(int X, int Y) {
-    huevista::RenderLens(controls_.lens->picture(), desktop_->snapshot(), {X, Y}, FZoomShift,
+    const Point origin = desktop_->snapshotOrigin();
+    const Point inSnapshot{X - origin.x, Y - origin.y};
+    huevista::RenderLens(controls_.lens->picture(), desktop_->snapshot(), inSnapshot, FZoomShift,
                          scale());
-    lensView_ = LensView{{X, Y}, FZoomShift};
+    lensView_ = LensView{inSnapshot, FZoomShift};
 }
 
 void PickerPanel::dpiChanged() {

@@ -59,8 +59,8 @@ class PickerPanel : public Form {
   private:
     PickControls controls_{};
     TfrmDesktop* desktop_ = nullptr;
-    // What the lens last showed: where it looked, at which magnification; none for the
-    // idle face.
+    // What the lens last showed: where it looked in the snapshot, at which magnification;
+    // none for the idle face.
     struct LensView {
         Point sample;
         unsigned zoomShift;

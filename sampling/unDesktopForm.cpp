@@ -1,6 +1,10 @@
 #include "sampling/unDesktopForm.h"
 
+#include <algorithm>
 #include "sampling/picker_panel.h"
+
+#include "sampling/lens.h"
+#include "toolkit/canvas.h"
 #include "toolkit/color.h"
 
 namespace huevista {
@@ -20,17 +24,46 @@ TfrmDesktop::TfrmDesktop(Application& application, PickerPanel& panel)
     imgDesktop.onClick = [this](Control& sender) { imgDesktopClick(sender); };
 }
 
-void TfrmDesktop::coverScreen(Size size) {
-    moveTo({0, 0});
-    setClientSize(size);
-    imgDesktop.setBounds({0, 0, size.width, size.height});
+void TfrmDesktop::coverScreen(const Rect& screen, const std::vector<Monitor>& monitors) {
+    origin_ = screen.topLeft();
+    monitors_ = monitors;
+    GreyOutsideMonitors(snapshot(), origin_, monitors_);
+    moveTo(origin_);
+    setClientSize(screen.size());
+    imgDesktop.setBounds({0, 0, screen.width(), screen.height()});
 }
 
-// The overlay lies at (0, 0), so its client coordinates are screen coordinates.
+// The overlay lies over the virtual screen: its client coordinates are screen coordinates
+// less its origin. Where no monitor shows the point, nothing is sampled.
 void TfrmDesktop::imgDesktopMouseMove(Control&, Point at) {
     const Bitmap& picture = snapshot();
-    if (!picture.bounds().contains(at)) return;
-    panel_->ShowSample(at.x, at.y, ToColor(picture.pixel(at.x, at.y)));
+    const Point onScreen{at.x + origin_.x, at.y + origin_.y};
+    if (!picture.bounds().contains(at) || !OnAMonitor(monitors_, onScreen)) return;
+    panel_->ShowSample(onScreen.x, onScreen.y, ToColor(picture.pixel(at.x, at.y)));
+}
+
+void GreyOutsideMonitors(Bitmap& snapshot, Point origin, const std::vector<Monitor>& monitors) {
+    if (monitors.empty()) return;  // nothing known of them: the whole snapshot counts
+    const Pixel grey = ToPixel(kLensBackground);
+    std::vector<RowSpan> shown;
+    for (int y = 0; y < snapshot.height(); ++y) {
+        shown.clear();
+        for (const Monitor& monitor : monitors) {
+            const Rect area = monitor.area.offset(-origin.x, -origin.y);
+            if (y >= area.top && y < area.bottom) shown.push_back({area.left, area.right});
+        }
+        std::sort(shown.begin(), shown.end(),
+                  [](const RowSpan& a, const RowSpan& b) { return a.begin < b.begin; });
+        Pixel* row = snapshot.row(y);
+        int x = 0;
+        for (const RowSpan& span : shown) {
+            for (; x < std::min(span.begin, snapshot.width()); ++x)
+                row[x] = grey;
+            x = std::max(x, span.end);
+        }
+        for (; x < snapshot.width(); ++x)
+            row[x] = grey;
+    }
 }
 
 void TfrmDesktop::imgDesktopClick(Control&) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/monitors.h"
 #include "readout/notations.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
@@ -7,6 +10,10 @@
 namespace huevista {
 
 class PickerPanel;
+
+// Paints the parts of a snapshot of the virtual screen (its top-left at `origin`) that no
+// monitor shows in the window's grey, so that they read as beyond the screen's edge.
+void GreyOutsideMonitors(Bitmap& snapshot, Point origin, const std::vector<Monitor>& monitors);
 
 // The overlay of a pick: a borderless window over the whole screen showing the frozen
 // snapshot. Every pointer position on it is a sample; a click ends the pick.
@@ -17,8 +24,11 @@ class TfrmDesktop : public Form {
     // The snapshot: the screen as it was when the pick began. The capture lands here
     // directly, and the window shows this very bitmap.
     Bitmap& snapshot() { return imgDesktop.picture(); }
-    // Lays the overlay over the whole screen, `size` pixels from (0, 0).
-    void coverScreen(Size size);
+    // Where the snapshot's top-left lies on the screen.
+    Point snapshotOrigin() const { return origin_; }
+    // Lays the overlay over the virtual screen, which the snapshot shows. Parts that no
+    // monitor shows turn the window's grey, as beyond the screen's edge.
+    void coverScreen(const Rect& screen, const std::vector<Monitor>& monitors);
 
     void imgDesktopMouseMove(Control& sender, Point at);
     void imgDesktopClick(Control& sender);
@@ -31,6 +41,8 @@ class TfrmDesktop : public Form {
 
   private:
     PickerPanel* panel_;
+    Point origin_;
+    std::vector<Monitor> monitors_;
 };
 
 }  // namespace huevista

@@ -78,9 +78,25 @@ TfrmHelp::TfrmHelp(Application& application)
     setCancelButton(&btnClose2);
 }
 
+// Centred on the virtual screen; where no monitor shows the window's centre there (between
+// monitors of different sizes, say), centred on the primary monitor instead.
+Point TfrmHelp::firstPosition() {
+    const Size size = clientSize();
+    const Rect screen = platform().virtualScreen();
+    const std::vector<Monitor> monitors = platform().monitors();
+    Point at = CentredOnDesktop(screen.size(), size);
+    at = {screen.left + at.x, screen.top + at.y};
+    const Point centre{at.x + size.width / 2, at.y + size.height / 2};
+    const Monitor* primary = PrimaryMonitor(monitors);
+    if (OnAMonitor(monitors, centre) || primary == nullptr) return at;
+    const Rect& area = primary->area;
+    return {area.left + std::max(0, (area.width() - size.width) / 2),
+            area.top + std::max(0, (area.height() - size.height) / 2)};
+}
+
 void TfrmHelp::showModal() {
     if (!shownBefore_) {
-        moveTo(CentredOnDesktop(platform().virtualScreen().size(), clientSize()));
+        moveTo(firstPosition());
         shownBefore_ = true;
     }
     setFocus(&btnClose);

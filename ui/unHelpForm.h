@@ -42,6 +42,8 @@ class TfrmHelp : public Form {
     Button btnClose2;
 
   private:
+    Point firstPosition();
+
     bool shownBefore_ = false;
 };
 

@@ -22,15 +22,35 @@ int Band(const NullPlatform::WindowState& state) {
 NullPlatform::NullPlatform(Size screenSize) : NullPlatform(screenSize, CreateHostTextEngine()) {}
 
 NullPlatform::NullPlatform(Size screenSize, std::unique_ptr<TextEngine> text)
-    : screen_(screenSize.width, screenSize.height),
-      virtualScreen_{0, 0, screenSize.width, screenSize.height},
-      text_(std::move(text)) {}
+    : screen_(screenSize.width, screenSize.height), text_(std::move(text)) {
+    followScreen();
+}
 
 NullPlatform::~NullPlatform() = default;
 
-void NullPlatform::setScreen(Bitmap screen) {
+void NullPlatform::setScreen(Bitmap screen, Point origin) {
     screen_ = std::move(screen);
-    virtualScreen_ = screen_.bounds();
+    origin_ = origin;
+    followScreen();
+}
+
+void NullPlatform::setMonitors(std::vector<Monitor> monitors) {
+    monitors_ = std::move(monitors);
+    monitorsSet_ = true;
+}
+
+void NullPlatform::setDpi(int dpi) {
+    dpi_ = dpi;
+    followScreen();
+}
+
+void NullPlatform::followScreen() {
+    if (!monitorsSet_) monitors_ = {{.area = virtualScreen(), .primary = true, .dpi = dpi_}};
+}
+
+Size NullPlatform::desktopSize() {
+    const Monitor* primary = PrimaryMonitor(monitors_);
+    return primary != nullptr ? primary->area.size() : screen_.size();
 }
 
 NullPlatform::WindowState* NullPlatform::find(WindowHandle handle) {
@@ -64,7 +84,8 @@ Bitmap NullPlatform::composite() const {
     Bitmap picture = screen_.clone();
     for (const WindowHandle handle : stackingOrder()) {
         const WindowState& state = windows_.at(handle);
-        picture.copyFrom(state.content, state.bounds.topLeft());
+        const Point at = state.bounds.topLeft();
+        picture.copyFrom(state.content, {at.x - origin_.x, at.y - origin_.y});
     }
     return picture;
 }
@@ -173,6 +194,7 @@ bool NullPlatform::deliverNext(Event& event, bool passSettles) {
 // Gives a scripted pointer event its window and client position, as a window system
 // would at the moment it happens. False when the event goes to no window of ours.
 bool NullPlatform::resolvePointer(Event& event) {
+    pointer_ = event.screenPosition;
     if (followDrag(event)) {
         if (synthesized_.empty()) return false;
         event = synthesized_.front();
@@ -247,10 +269,9 @@ int NullPlatform::windowDpi(WindowHandle window) {
 
 int NullPlatform::dpiAt(const Rect& bounds) const {
     const Point centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
-    int dpi = dpi_;
-    for (const MonitorDpi& monitor : monitorDpi_)
-        if (monitor.area.contains(centre)) dpi = monitor.dpi;
-    return dpi;
+    for (const Monitor& monitor : monitors_)
+        if (monitor.area.contains(centre)) return monitor.dpi;
+    return dpi_;
 }
 
 void NullPlatform::followDpi(WindowHandle handle, WindowState& state) {
@@ -346,7 +367,8 @@ void NullPlatform::beginCaptionDrag(WindowHandle window, Point screenPoint) {
 bool NullPlatform::captureScreen(const Rect& area, Bitmap& target) {
     if (failCapture) return false;
     ++captures_;
-    const Rect clamped = area.intersected(screen_.bounds());
+    const Rect clamped = area.intersected(virtualScreen()).offset(-origin_.x, -origin_.y);
+    if (clamped.empty()) return false;
     const Bitmap picture = composite();
     target.resize(clamped.width(), clamped.height());
     for (int y = 0; y < clamped.height(); ++y)

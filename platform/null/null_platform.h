@@ -40,15 +40,17 @@ class NullPlatform final : public Platform {
     NullPlatform(Size screenSize, std::unique_ptr<TextEngine> text);
     ~NullPlatform() override;
 
-    // The desktop behind all windows. Its size is the desktop size.
+    // The desktop behind all windows: the picture of the virtual screen, its top-left at
+    // `origin` (negative where a monitor lies left of or above the primary).
     Bitmap& screen() { return screen_; }
-    void setScreen(Bitmap screen);
-    void setVirtualScreen(const Rect& area) { virtualScreen_ = area; }
-    // Display scale: the system's dpi, and monitors (areas of the screen) with a dpi of
-    // their own. A window takes the dpi of the monitor that holds its centre; when the
-    // program or a drag moves it onto another, a DpiChanged event tells it, as Windows does.
-    void setDpi(int dpi) { dpi_ = dpi; }
-    void setMonitorDpi(const Rect& monitor, int dpi) { monitorDpi_.push_back({monitor, dpi}); }
+    void setScreen(Bitmap screen, Point origin = {});
+    // The monitors. Until a test sets them, one primary monitor shows the whole screen at
+    // the system's dpi.
+    void setMonitors(std::vector<Monitor> monitors);
+    // Display scale: the system's dpi, and each monitor's own. A window takes the dpi of
+    // the monitor that holds its centre; when the program or a drag moves it onto
+    // another, a DpiChanged event tells it, as Windows does.
+    void setDpi(int dpi);
     // The screen as the user sees it now: the desktop and the visible windows on it.
     Bitmap composite() const;
 
@@ -112,8 +114,10 @@ class NullPlatform final : public Platform {
     void beginCaptionDrag(WindowHandle window, Point screenPoint) override;
     bool waitEvent(Event& event) override;
     bool pollEvent(Event& event) override;
-    Size desktopSize() override { return screen_.size(); }
-    Rect virtualScreen() override { return virtualScreen_; }
+    Size desktopSize() override;
+    Rect virtualScreen() override { return Rect::FromSize(origin_, screen_.size()); }
+    std::vector<Monitor> monitors() override { return monitors_; }
+    Point pointerPosition() override { return pointer_; }
     int dpi() override { return dpi_; }
     int windowDpi(WindowHandle window) override;
     Bitmap createBitmap(Size size) override { return Bitmap(size.width, size.height); }
@@ -138,14 +142,14 @@ class NullPlatform final : public Platform {
     int dpiAt(const Rect& bounds) const;
     void followDpi(WindowHandle handle, WindowState& state);
 
+    void followScreen();
+
     Bitmap screen_;
-    Rect virtualScreen_;
+    Point origin_;  // of the screen's picture
     int dpi_ = 96;
-    struct MonitorDpi {
-        Rect area;
-        int dpi;
-    };
-    std::vector<MonitorDpi> monitorDpi_;  // later entries win where they overlap
+    std::vector<Monitor> monitors_;
+    bool monitorsSet_ = false;  // by the test; else one monitor follows the screen
+    Point pointer_;
     std::unique_ptr<TextEngine> text_;
     std::map<WindowHandle, WindowState> windows_;
     std::vector<WindowHandle> order_;  // bottom to top, hidden windows included

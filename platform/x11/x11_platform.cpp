@@ -95,6 +95,10 @@ class X11Platform final : public Platform {
 
     Size desktopSize() override { return screen_.desktopSize(); }
     Rect virtualScreen() override { return screen_.virtualScreen(); }
+    std::vector<Monitor> monitors() override {
+        return {{.area = screen_.virtualScreen(), .primary = true, .dpi = settings_.dpi()}};
+    }
+    Point pointerPosition() override { return {}; }
     int dpi() override { return settings_.dpi(); }
     // One dpi for every window: X11 has no per-monitor setting.
     int windowDpi(WindowHandle) override { return settings_.dpi(); }

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CentreCase{{300, 150}, {0, 0}}, CentreCase{{200, 1000}, {0, 399}}));
 
 TEST_F(About, FirstShowingCentresOnTheVirtualScreen) {
-    desktop.setVirtualScreen({0, 0, 2561, 1441});
+    desktop.setScreen(Bitmap(2561, 1441));
     openAbout();
     run();
     EXPECT_TRUE(help().visible());

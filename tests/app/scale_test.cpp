@@ -29,7 +29,6 @@ class ScaledProgram : public ProgramTest, public ::testing::WithParamInterface<i
     void SetUp() override {
         desktop.setDpi(GetParam());
         desktop.setScreen(GradientScreen({1920, 1200}));
-        desktop.setVirtualScreen({0, 0, 1920, 1200});
         start();
     }
     Scale scale() const { return Scale(GetParam()); }
@@ -257,7 +256,8 @@ TEST_F(At96Dpi, WindowsAreDrawnPixelForPixelAsBefore) {
 // A window dragged onto a monitor of another dpi is laid out anew there, once.
 TEST(ScaledProgramMonitors, DraggingOntoAnotherMonitorRescalesThePanel) {
     NullPlatform desktop({2560, 800});
-    desktop.setMonitorDpi({1280, 0, 2560, 800}, 144);
+    desktop.setMonitors({{.area = {0, 0, 1280, 800}, .primary = true, .dpi = 96},
+                         {.area = {1280, 0, 2560, 800}, .dpi = 144}});
     HuevistaApp program(desktop);
     TfrmMainForm& main = program.frmMainForm;
     main.show();
