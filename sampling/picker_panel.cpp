@@ -31,9 +31,11 @@ void PickerPanel::StartPicking() {
     }
     desktop_->coverScreen(screen, monitors);
     desktop_->show();
+    // On a monitor of another dpi the panel takes that monitor's size once it is there.
     const Monitor* home = MonitorNearest(monitors, pointer);
     const Rect area = home != nullptr ? home->area : screen;
-    moveTo({area.right - width() - kScreenMargin, area.bottom - height() - kScreenMargin});
+    const Size size = home != nullptr ? clientSizeAt(home->dpi) : clientSize();
+    moveTo({area.right - size.width - kScreenMargin, area.bottom - size.height - kScreenMargin});
     ShowFromTray();
     platform().placeOverlayBelow(desktop_->handle(), handle());
     DisablePickButton();

@@ -51,6 +51,10 @@ void Form::setClientSize(Size size) {
     invalidateAll();
 }
 
+Size Form::clientSizeAt(int dpi) const {
+    return settings_.scaled ? Scale(dpi).size(settings_.clientSize) : clientSize_;
+}
+
 FontHandle Form::resolveFont(const FontSpec& font) const {
     FontSpec atDpi = font;
     atDpi.dpi = scale_.dpi();

@@ -51,6 +51,8 @@ class Form {
     void moveTo(Point topLeft);
     // The client area in screen pixels; setClientSize takes it at 96 dpi.
     Size clientSize() const { return clientSize_; }
+    // The client area the form would have at another dpi.
+    Size clientSizeAt(int dpi) const;
     void setClientSize(Size size);
     int width() const { return clientSize_.width; }
     int height() const { return clientSize_.height; }

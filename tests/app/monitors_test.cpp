@@ -167,5 +167,28 @@ TEST(MonitorsDeadArea, IsNeverSampledAndShowsGreyInTheLens) {
     EXPECT_EQ(main.edHTML.text(), onTheMonitor) << "the dead corner was sampled";
 }
 
+// On a monitor of another dpi the panel comes back at that monitor's scale, and wholly on
+// it: its place is worked out from the size it takes there.
+TEST(MonitorsOfTwoScales, ThePanelLandsWhollyOnTheMonitorAtItsScale) {
+    NullPlatform desktop({3200, 1080});
+    desktop.setScreen(GradientScreen({3200, 1080}));
+    const Rect second{1920, 0, 3200, 1080};
+    desktop.setMonitors(
+        {{.area = {0, 0, 1920, 1080}, .primary = true, .dpi = 96}, {.area = second, .dpi = 144}});
+    HuevistaApp program(desktop);
+    TfrmMainForm& main = program.frmMainForm;
+    main.show();
+    ASSERT_EQ(main.clientSize(), (Size{172, 434}));
+    desktop.moveMouse({2500, 300});
+    desktop.pressHotKey();
+    program.application.run();
+    ASSERT_TRUE(main.FPicking);
+
+    EXPECT_EQ(main.clientSize(), (Size{258, 651}));
+    EXPECT_EQ(main.position(), (Point{3200 - 258 - 60, 1080 - 651 - 60}));
+    const NullPlatform::WindowState* window = desktop.window(main.handle());
+    EXPECT_EQ(window->bounds.intersected(second), window->bounds) << "wholly on the monitor";
+}
+
 }  // namespace
 }  // namespace huevista::testing
