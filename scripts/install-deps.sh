@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(
   cmake ninja-build g++ pkg-config
-  libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libstb-dev
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libfreetype-dev libfontconfig-dev libstb-dev
   fonts-dejavu-core fonts-liberation2
 )
 # The Windows programs: mingw-w64 with the posix thread model; GoogleTest from source.

@@ -1,10 +1,12 @@
 // The X11 backend of the platform interface: one connection shared by the windows, the
 // screen, the clipboard, the hot keys and the tray icon; each X event goes to the part it
 // belongs to. Waiting blocks in poll() on the connection, so an idle program never wakes.
+// A change of the screen's size or of its monitors is reported as DisplayChanged.
 
 #include "platform/x11/x11_platform.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "platform/event_queue.h"
@@ -13,6 +15,7 @@
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_hotkey.h"
 #include "platform/x11/x11_link.h"
+#include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_settings.h"
 #include "platform/x11/x11_tray.h"
@@ -29,13 +32,14 @@ class X11Platform final : public Platform {
         : connection_(connection),
           windows_(connection),
           screen_(connection),
+          monitors_(connection),
           settings_(connection),
           clipboard_(connection),
           hotKeys_(connection),
           tray_(connection),
           rootSize_(screen_.desktopSize()) {
-        // The root's structure: screen size changes, tray hosts and settings managers
-        // announcing themselves (MANAGER); its substructure: top-level windows changing
+        // The root's structure: changes of the screen and its monitors, tray hosts and settings
+        // managers announcing themselves (MANAGER); its substructure: top-level windows changing
         // places in the stack; its properties: the resources (Xft.dpi) changing.
         XSelectInput(connection_->display(), connection_->root(),
                      StructureNotifyMask | SubstructureNotifyMask | PropertyChangeMask);
@@ -96,9 +100,13 @@ class X11Platform final : public Platform {
     Size desktopSize() override { return screen_.desktopSize(); }
     Rect virtualScreen() override { return screen_.virtualScreen(); }
     std::vector<Monitor> monitors() override {
-        return {{.area = screen_.virtualScreen(), .primary = true, .dpi = settings_.dpi()}};
+        std::vector<Monitor> monitors = monitors_.query(screen_.virtualScreen());
+        arrangement_ = monitors;
+        for (Monitor& monitor : monitors)
+            monitor.dpi = settings_.dpi();
+        return monitors;
     }
-    Point pointerPosition() override { return {}; }
+    Point pointerPosition() override { return screen_.pointerPosition(); }
     int dpi() override { return settings_.dpi(); }
     // One dpi for every window: X11 has no per-monitor setting.
     int windowDpi(WindowHandle) override { return settings_.dpi(); }
@@ -141,24 +149,38 @@ class X11Platform final : public Platform {
             clipboard_.handle(event);
             return;
         }
+        // The server tells the root of every RandR change, of its size, of a CRTC or of
+        // the monitors set by hand, with a ConfigureNotify, though the size may be the same.
         if (event.type == ConfigureNotify && event.xconfigure.window == connection_->root()) {
-            screenResized({event.xconfigure.width, event.xconfigure.height});
+            screenChanged({event.xconfigure.width, event.xconfigure.height});
             return;
         }
         windows_.handle(event, queue_);
     }
 
-    void screenResized(Size size) {
-        if (size == rootSize_) return;
+    void screenChanged(Size size) {
+        bool changed = size != rootSize_;
         rootSize_ = size;
-        Event changed;
-        changed.type = EventType::DisplayChanged;
-        queue_.push(changed);
+        // Monitors are compared only once the program has asked for them: until then it
+        // holds no arrangement that could be out of date, and start-up stays free of the
+        // round trips.
+        if (arrangement_) {
+            std::vector<Monitor> now = monitors_.query(Rect::FromSize({0, 0}, size));
+            if (now != *arrangement_) {
+                arrangement_ = std::move(now);
+                changed = true;
+            }
+        }
+        if (!changed) return;
+        Event event;
+        event.type = EventType::DisplayChanged;
+        queue_.push(event);
     }
 
     std::shared_ptr<Connection> connection_;
     Windows windows_;
     Screen screen_;
+    Monitors monitors_;
     DesktopSettings settings_;
     Clipboard clipboard_;
     HotKeys hotKeys_;
@@ -166,6 +188,8 @@ class X11Platform final : public Platform {
     std::unique_ptr<TextEngine> text_;
     EventQueue queue_;
     Size rootSize_;
+    // The monitors last handed out (their dpi aside), to tell a change of them.
+    std::optional<std::vector<Monitor>> arrangement_;
 };
 
 }  // namespace

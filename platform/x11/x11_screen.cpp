@@ -22,6 +22,16 @@ Size Screen::desktopSize() const {
     return {static_cast<int>(width), static_cast<int>(height)};
 }
 
+Point Screen::pointerPosition() const {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(connection_->display(), connection_->root(), &root, &child, &rootX, &rootY,
+                       &windowX, &windowY, &buttons))
+        return {};
+    return {rootX, rootY};
+}
+
 Bitmap Screen::createBitmap(Size size) {
     if (auto shared = ShmStorage::Create(connection_, size)) return Bitmap(std::move(shared));
     return Bitmap(size.width, size.height);

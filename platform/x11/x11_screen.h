@@ -1,6 +1,7 @@
 #pragma once
 
-// The screen: its size, bitmaps the server shares, and captures of the root.
+// The screen: its size, the pointer's position, bitmaps the server shares, and captures of the
+// root.
 
 #include <memory>
 
@@ -15,6 +16,8 @@ class Screen {
 
     Size desktopSize() const;
     Rect virtualScreen() const { return Rect::FromSize({0, 0}, desktopSize()); }
+    // Where the pointer is on this screen; the origin while it is on another screen.
+    Point pointerPosition() const;
     Bitmap createBitmap(Size size);
     bool capture(const Rect& area, Bitmap& target);
 

@@ -9,7 +9,6 @@
 
 namespace huevista::x11 {
 
-
 inline constexpr EventType kExposeEvent = EventType::Expose;
 inline constexpr EventType kFocusInEvent = EventType::FocusIn;
 inline constexpr EventType kFocusOutEvent = EventType::FocusOut;
@@ -29,4 +28,6 @@ inline constexpr PointerShape kHandPointer = CursorShape::Hand;
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>

@@ -1,12 +1,16 @@
 // Conversions of the X11 backend that need no server: pixels through a visual's colour
-// masks, and UTF-8 to the Latin-1 of ICCCM's STRING.
+// masks, UTF-8 to the Latin-1 of ICCCM's STRING, and the server's list of monitors to the
+// program's.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/x11/x11_encoding.h"
 #include "platform/x11/x11_image.h"
+#include "platform/x11/x11_monitors.h"
+#include "x11_test_support.h"
 
 namespace huevista::x11 {
 namespace {
@@ -71,6 +75,42 @@ TEST(X11Encoding, Utf8ToLatin1ReplacesWhatDoesNotFit) {
         EXPECT_EQ(Utf8ToLatin1(c.utf8), c.latin1) << c.utf8;
         EXPECT_EQ(FitsLatin1(c.utf8), c.fits) << c.utf8;
     }
+}
+
+struct ArrangementCase {
+    const char* what;
+    std::vector<ListedMonitor> listed;
+    const char* monitors;  // as x11test::Describe writes them
+};
+
+TEST(X11Monitors, ServerListsBecomeMonitorsOnTheScreen) {
+    constexpr Rect kScreen{0, 0, 3200, 1080};
+    const ArrangementCase cases[] = {
+        {"nothing listed: the screen", {}, "3200x1080+0+0*"},
+        {"the primary kept where the server has it",
+         {{{0, 0, 1280, 720}, false}, {{1280, 0, 3200, 1080}, true}},
+         "1280x720+0+0 1920x1080+1280+0*"},
+        {"no primary named: the first",
+         {{{1600, 0, 3200, 900}, false}, {{0, 0, 1600, 1080}, false}},
+         "1600x900+1600+0* 1600x1080+0+0"},
+        {"a monitor past the right edge is cut to the screen",
+         {{{0, 0, 1920, 1080}, true}, {{1920, 0, 3840, 1080}, false}},
+         "1920x1080+0+0* 1280x1080+1920+0"},
+        {"one left of and above the screen is cut too",
+         {{{-200, -100, 1000, 800}, true}},
+         "1000x800+0+0*"},
+        {"a monitor wholly off the screen is dropped",
+         {{{0, 0, 3200, 1080}, false}, {{3200, 0, 4000, 600}, true}},
+         "3200x1080+0+0*"},
+        {"nothing left on the screen: the screen",
+         {{{3200, 0, 4000, 600}, true}},
+         "3200x1080+0+0*"},
+        {"an empty monitor is dropped",
+         {{{0, 0, 0, 0}, true}, {{0, 0, 1920, 1080}, false}},
+         "1920x1080+0+0*"},
+    };
+    for (const ArrangementCase& c : cases)
+        EXPECT_EQ(x11test::Describe(ArrangeMonitors(c.listed, kScreen)), c.monitors) << c.what;
 }
 
 }  // namespace

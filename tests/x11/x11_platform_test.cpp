@@ -193,6 +193,22 @@ TEST_F(X11PlatformTest, ScreenSizeChangesAreReported) {
     EXPECT_TRUE(WaitUntil([&] { return platform_->desktopSize() == Size{1280, 800}; }, pump_));
 }
 
+TEST_F(X11PlatformTest, PointerPositionIsWhereThePointerWent) {
+    // Corners, where an off-by-one shows, and a point over a window of ours, where an
+    // answer relative to the window would.
+    createShown(WindowKind::AlwaysOnTop, kPanelBounds, kBackground);
+    const Point points[] = {
+        {0, 0}, {1279, 799}, {1279, 0}, {0, 799}, {kPanelBounds.left + 30, kPanelBounds.top + 40}};
+    for (const Point& point : points) {
+        ASSERT_EQ(
+            run({"xdotool", "mousemove", std::to_string(point.x), std::to_string(point.y)}).status,
+            0);
+        EXPECT_TRUE(WaitUntil([&] { return platform_->pointerPosition() == point; }, pump_))
+            << "asked for " << point.x << "," << point.y << ", the platform says "
+            << platform_->pointerPosition().x << "," << platform_->pointerPosition().y;
+    }
+}
+
 // ---- dpi ----
 
 // Dpi settings of the desktop for one case: resources merged with xrdb and the screen's

@@ -33,6 +33,18 @@ std::vector<char*> Argv(std::vector<std::string>& arguments) {
 
 }  // namespace
 
+std::string Describe(const std::vector<Monitor>& monitors) {
+    std::string text;
+    for (const Monitor& monitor : monitors) {
+        if (!text.empty()) text += ' ';
+        const Rect& area = monitor.area;
+        text += std::to_string(area.width()) + 'x' + std::to_string(area.height()) + '+' +
+                std::to_string(area.left) + '+' + std::to_string(area.top);
+        if (monitor.primary) text += '*';
+    }
+    return text;
+}
+
 Probe::Probe() : display_(XOpenDisplay(nullptr)) {
     if (!display_) throw std::runtime_error("the probe cannot open the display");
 }

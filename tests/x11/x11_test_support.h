@@ -55,6 +55,10 @@ struct ProgramResult {
 
 using Pump = std::function<void()>;
 
+// Monitors as xrandr writes their geometry, "WxH+X+Y", the primary marked with a
+// trailing '*', separated by spaces; the dpi is left out.
+std::string Describe(const std::vector<Monitor>& monitors);
+
 // Runs a program (no shell), calling `pump` while it runs so the platform answers
 // selection requests; stdout and stderr are collected. Killed after `timeout`.
 ProgramResult RunProgram(const std::vector<std::string>& arguments, const Pump& pump,
