@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command inside a private virtual X display:
-#   scripts/x11-session.sh [--no-wm] [--no-shm] [--tray] COMMAND [ARGS...]
-# Starts Xvfb on a free display number (without MIT-SHM with --no-shm, as a remote
-# display would be), then openbox (unless --no-wm) and, with --tray,
+#   scripts/x11-session.sh [--no-wm] [--no-shm] [--tray] [--screen WxH] COMMAND [ARGS...]
+# Starts Xvfb on a free display number with a screen of 1280x800 or WxH (without MIT-SHM
+# with --no-shm, as a remote display would be); RandR can shrink the screen later but not
+# make it larger than that. Then openbox (unless --no-wm) and, with --tray,
 # trayer as a system tray host, waits until each is ready, runs COMMAND with DISPLAY set,
 # and stops everything it started when it ends. Exits with COMMAND's status.
 # For tests that restart the tray host, HUEVISTA_TRAYER_PID names the running trayer and
@@ -11,18 +12,22 @@ set -euo pipefail
 
 with_wm=1
 with_tray=0
+screen_size=1280x800
 xvfb_options=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --no-wm) with_wm=0; shift ;;
     --tray) with_tray=1; shift ;;
     --no-shm) xvfb_options+=(-extension MIT-SHM); shift ;;
+    --screen)
+      [[ "${2:-}" =~ ^[0-9]+x[0-9]+$ ]] || { echo "x11-session: --screen needs WxH" >&2; exit 2; }
+      screen_size=$2; shift 2 ;;
     --) shift; break ;;
     -*) echo "x11-session: unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [--no-wm] [--no-shm] [--tray] COMMAND [ARGS...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [--no-wm] [--no-shm] [--tray] [--screen WxH] COMMAND [ARGS...]" >&2; exit 2; }
 
 workdir=$(mktemp -d "${TMPDIR:-/tmp}/x11-session.XXXXXX")
 pids=()
@@ -51,7 +56,7 @@ wait_for() {
 }
 
 # Xvfb picks a free display number itself and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset ${xvfb_options[@]+"${xvfb_options[@]}"} \
+Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp -noreset ${xvfb_options[@]+"${xvfb_options[@]}"} \
   3>"$workdir/display" \
   >"$workdir/xvfb.log" 2>&1 &
 pids+=($!)
