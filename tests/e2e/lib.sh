@@ -8,7 +8,10 @@
 
 set -euo pipefail
 
-readonly SCREEN_WIDTH=1280 SCREEN_HEIGHT=800
+# The screen's size: 1280 x 800 unless the case's session asked for another.
+read -r SCREEN_WIDTH SCREEN_HEIGHT < <(xwininfo -root |
+    awk '$1 == "Width:" { width = $2 } $1 == "Height:" { height = $2 } END { print width, height }')
+readonly SCREEN_WIDTH SCREEN_HEIGHT
 readonly PANEL_TITLE="Norvale Huevista" ABOUT_TITLE="frmHelp"
 readonly STRIP_PURPLE=663399 TICK_GREEN=21A121
 
