@@ -107,10 +107,8 @@ class Win32Platform final : public Platform {
 
     Size desktopSize() override { return PrimaryScreenSize(); }
     Rect virtualScreen() override { return VirtualScreenRect(); }
-    std::vector<Monitor> monitors() override {
-        return {{.area = VirtualScreenRect(), .primary = true, .dpi = SystemDpi()}};
-    }
-    Point pointerPosition() override { return {}; }
+    std::vector<Monitor> monitors() override { return Monitors(); }
+    Point pointerPosition() override { return PointerPosition(); }
     int dpi() override { return SystemDpi(); }
     int windowDpi(WindowHandle window) override { return WindowDpi(windows_.hwnd(window)); }
     Bitmap createBitmap(Size size) override { return CreateDibBitmap(size); }

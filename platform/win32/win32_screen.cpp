@@ -1,12 +1,19 @@
 // The screen, following MSDN: GetSystemMetrics (SM_CXSCREEN, SM_CYSCREEN for the primary
-// monitor; SM_XVIRTUALSCREEN... for all of them), and BitBlt from the screen DC with
-// CAPTUREBLT so layered windows are in the capture. The manifest declares per-monitor
-// dpi awareness, so all of these are physical pixels.
+// monitor; SM_XVIRTUALSCREEN... for all of them), EnumDisplayMonitors and
+// GetMonitorInfoW ("Multiple Display Monitors"), GetCursorPos, and BitBlt from the screen
+// DC with CAPTUREBLT so layered windows are in the capture. The screen DC spans the
+// virtual screen in screen coordinates, negative left of and above the primary monitor.
+// The manifest declares per-monitor dpi awareness, so all of these are physical pixels.
 // Dpi ("High DPI Desktop Application Development on Windows"): GetDpiForSystem,
 // GetDpiForWindow and GetSystemMetricsForDpi came with Windows 10 version 1607, so they
 // are looked up in user32 at run time; before them every window has the system dpi,
-// GetDeviceCaps LOGPIXELSX of the screen, and GetSystemMetrics answers for it.
+// GetDeviceCaps LOGPIXELSX of the screen, and GetSystemMetrics answers for it. A
+// monitor's own dpi comes from GetDpiForMonitor, in shcore.dll since Windows 8.1, which
+// is loaded at run time too.
 #include "platform/win32/win32_screen.h"
+
+#include <utility>
+#include <vector>
 
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_dib.h"
@@ -27,11 +34,16 @@ namespace {
 
 constexpr int kBaseDpi = 96;
 
-// The dpi functions of newer user32s; null where the running Windows has none.
+// MONITOR_DPI_TYPE's MDT_EFFECTIVE_DPI: the dpi the user's scale setting gives a monitor.
+constexpr int kEffectiveDpi = 0;
+
+// The dpi functions of newer user32s and of shcore; null where the running Windows has
+// none.
 struct DpiFunctions {
     UINT(WINAPI* forSystem)() = nullptr;
     UINT(WINAPI* forWindow)(HWND) = nullptr;
     int(WINAPI* systemMetricsForDpi)(int, UINT) = nullptr;
+    HRESULT(WINAPI* forMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
 };
 
 template <typename Function>
@@ -50,6 +62,9 @@ const DpiFunctions& Dpi() {
             Find(user32, "GetDpiForWindow", found.forWindow);
             Find(user32, "GetSystemMetricsForDpi", found.systemMetricsForDpi);
         }
+        // From System32 only, never from the program's folder; kept loaded for good.
+        if (HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
+            Find(shcore, "GetDpiForMonitor", found.forMonitor);
         return found;
     }();
     return functions;
@@ -63,7 +78,49 @@ int ScreenDeviceDpi() {
     return dpi > 0 ? dpi : kBaseDpi;
 }
 
+int MonitorDpi(HMONITOR monitor, int systemDpi) {
+    UINT x = 0;
+    UINT y = 0;
+    if (Dpi().forMonitor && SUCCEEDED(Dpi().forMonitor(monitor, kEffectiveDpi, &x, &y)) && x > 0)
+        return static_cast<int>(x);
+    return systemDpi;
+}
+
+struct Enumeration {
+    std::vector<Monitor> monitors;
+    int systemDpi;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM data) {
+    auto& found = *reinterpret_cast<Enumeration*>(data);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(handle, &info)) return TRUE;  // gone since the list was made
+    const RECT& r = info.rcMonitor;
+    found.monitors.push_back({.area = {static_cast<int>(r.left), static_cast<int>(r.top),
+                                       static_cast<int>(r.right), static_cast<int>(r.bottom)},
+                              .primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0,
+                              .dpi = MonitorDpi(handle, found.systemDpi)});
+    return TRUE;
+}
+
 }  // namespace
+
+std::vector<Monitor> Monitors() {
+    Enumeration found{.monitors = {}, .systemDpi = SystemDpi()};
+    EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&found));
+    if (found.monitors.empty())
+        found.monitors.push_back(
+            {.area = VirtualScreenRect(), .primary = true, .dpi = found.systemDpi});
+    return std::move(found.monitors);
+}
+
+Point PointerPosition() {
+    POINT pointer{};
+    if (GetCursorPos(&pointer)) return {static_cast<int>(pointer.x), static_cast<int>(pointer.y)};
+    const DWORD last = GetMessagePos();
+    return {GET_X_LPARAM(last), GET_Y_LPARAM(last)};
+}
 
 int SystemDpi() {
     if (Dpi().forSystem)

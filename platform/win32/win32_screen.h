@@ -1,15 +1,25 @@
 #pragma once
 
-// The screen: its size, the monitors' union, its dpi, and captures of it.
+// The screen: its size, its monitors and their union, its dpi, the pointer, and captures
+// of it.
+
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
+#include "platform/monitors.h"
 #include "platform/win32/win32_api.h"
 
 namespace huevista::win32 {
 
 Size PrimaryScreenSize();
 Rect VirtualScreenRect();
+// Every monitor, with the dpi Windows scales it by (the system's before Windows 8.1);
+// should Windows list none, the virtual screen as one primary monitor.
+std::vector<Monitor> Monitors();
+// Where the pointer is; where it was at the last message read while another desktop
+// (the secure one, a locked session) has the input.
+Point PointerPosition();
 // Pixels per inch: the system's, which a new window on the primary monitor gets, and a
 // window's own, that of its monitor (the system's on Windows before 10 version 1607).
 int SystemDpi();

@@ -455,6 +455,45 @@ TEST_F(Win32PlatformTest, ScreenMeasures) {
     EXPECT_GE(platform->dpi(), 96);
 }
 
+// Whatever the arrangement: one primary monitor at the origin, the primary screen's
+// size; every monitor inside the virtual screen, which is the box around them all.
+TEST_F(Win32PlatformTest, MonitorsMakeUpTheVirtualScreen) {
+    const std::vector<Monitor> monitors = platform->monitors();
+    ASSERT_FALSE(monitors.empty());
+    const Rect all = platform->virtualScreen();
+    Rect united;
+    int primaries = 0;
+    for (const Monitor& monitor : monitors) {
+        EXPECT_FALSE(monitor.area.empty());
+        EXPECT_EQ(monitor.area.intersected(all), monitor.area) << "outside the virtual screen";
+        EXPECT_GT(monitor.dpi, 0);
+        united = united.united(monitor.area);
+        if (!monitor.primary) continue;
+        ++primaries;
+        EXPECT_EQ(monitor.area, Rect::FromSize({0, 0}, platform->desktopSize()));
+    }
+    EXPECT_EQ(primaries, 1);
+    EXPECT_EQ(united, all);
+}
+
+// A monitor's dpi is the one its windows get: the primary's is the system's here.
+TEST_F(Win32PlatformTest, ThePrimaryMonitorHasTheDpiOfANewWindow) {
+    const std::vector<Monitor> monitors = platform->monitors();
+    const Monitor* primary = PrimaryMonitor(monitors);
+    ASSERT_NE(primary, nullptr);
+    const WindowHandle window = makeWindow(WindowKind::AlwaysOnTop, {10, 10, 60, 60});
+    EXPECT_EQ(primary->dpi, platform->windowDpi(window));
+}
+
+TEST_F(Win32PlatformTest, ThePointerIsWhereItWasPut) {
+    const Rect all = platform->virtualScreen();
+    for (const Point at : {Point{all.left, all.top}, Point{all.right - 1, all.bottom - 1},
+                           Point{all.left + all.width() / 3, all.top + all.height() / 2}}) {
+        ASSERT_TRUE(SetCursorPos(at.x, at.y));
+        EXPECT_EQ(platform->pointerPosition(), at) << at.x << "," << at.y;
+    }
+}
+
 std::wstring ClipboardText() {
     std::wstring text;
     if (!OpenClipboard(nullptr)) return L"<cannot open>";
