@@ -146,13 +146,21 @@ bool CaptureScreen(const Rect& area, Bitmap& target) {
     DibStorage* dib = DibOf(target);
     if (!dib) return false;
 
+    // What a screen DC gives for pixels off the virtual screen is not defined (Wine's copies
+    // nothing at all of a rectangle that reaches past it): only the part on the screen is
+    // copied, to its place in the target, and the rest is black.
+    const Rect onScreen = area.intersected(VirtualScreenRect());
+    if (onScreen != area) target.fill(0);
+    if (onScreen.empty()) return true;
+
     HDC screen = GetDC(nullptr);
     if (!screen) return false;
     HDC memory = CreateCompatibleDC(screen);
     bool copied = false;
     if (memory) {
         HGDIOBJ previous = SelectObject(memory, dib->bitmap());
-        copied = BitBlt(memory, 0, 0, area.width(), area.height(), screen, area.left, area.top,
+        copied = BitBlt(memory, onScreen.left - area.left, onScreen.top - area.top,
+                        onScreen.width(), onScreen.height(), screen, onScreen.left, onScreen.top,
                         SRCCOPY | CAPTUREBLT) != FALSE;
         SelectObject(memory, previous);
         DeleteDC(memory);

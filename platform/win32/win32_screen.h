@@ -27,7 +27,8 @@ int WindowDpi(HWND window);
 // GetSystemMetrics as a window at `dpi` sees it: icon sizes, for one.
 int SystemMetricForDpi(int index, int dpi);
 // Copies the screen's `area` into `target` with one BitBlt into its DIB section, made
-// anew only when `target` is not a section of the area's size. False when it failed.
+// anew only when `target` is not a section of the area's size. Pixels off the screen are
+// black. False when it failed.
 bool CaptureScreen(const Rect& area, Bitmap& target);
 
 }  // namespace huevista::win32

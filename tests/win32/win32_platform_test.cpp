@@ -392,12 +392,14 @@ TEST_F(Win32PlatformTest, CapturesLandInADibSectionThatIsReused) {
     EXPECT_NE(win32::DibOf(*std::make_unique<Bitmap>(platform->createBitmap({8, 8}))), nullptr);
 }
 
+constexpr Rect kEverywhere{-100000, -100000, 100000, 100000};
+
 // True once a capture of `area` shows `expected` (where `only` says, everywhere else).
 // Presenting goes through the window system's own buffers: it may take a moment.
 bool ScreenShows(Platform& platform, const Rect& area, const Bitmap& expected,
-                 const Rect& only = {-100000, -100000, 100000, 100000}) {
+                 const Rect& only = kEverywhere, int attempts = 200) {
     Bitmap seen;
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         if (!platform.captureScreen(area, seen)) return false;
         bool same = true;
         for (int y = 0; y < seen.height() && same; ++y)
@@ -444,6 +446,50 @@ TEST_F(Win32PlatformTest, PresentedPixelsAreWhatTheScreenShows) {
         ASSERT_TRUE(platform->captureScreen(bounds, seen));
         EXPECT_EQ(seen.pixel(0, 0) & 0xFFFFFF, before.pixel(0, 0)) << "outside the dirty area";
     }
+}
+
+// A window just shown may not be on the screen yet, and what it was sent before is lost:
+// sends `content` again until a capture of `area` shows `expected`.
+bool PresentUntilShown(Platform& platform, WindowHandle window, const Bitmap& content,
+                       const Rect& area, const Bitmap& expected) {
+    for (int round = 0; round < 40; ++round) {
+        platform.present(window, content, content.bounds());
+        if (ScreenShows(platform, area, expected, kEverywhere, 5)) return true;
+    }
+    return false;
+}
+
+// Every pixel differs from its neighbours' and from those some way off.
+Bitmap Coordinates(Bitmap bitmap) {
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            bitmap.setPixel(x, y,
+                            static_cast<Pixel>((x & 0xFF) << 16 | (y & 0xFF) << 8 |
+                                               ((x >> 8) << 4 | (y >> 8))));
+    return bitmap;
+}
+
+// The screen DC's coordinates are the screen's: a capture reaching left of and above the
+// primary monitor has the primary's pixels where they lie in it, and black where no
+// screen is, even in a bitmap that held an earlier capture.
+TEST_F(Win32PlatformTest, ACaptureFromANegativeOriginKeepsThePixelsInPlace) {
+    const Rect bounds{0, 0, 48, 40};
+    const WindowHandle window = makeWindow(WindowKind::AlwaysOnTop, bounds);
+    platform->showWindow(window);
+    const Bitmap content = Coordinates(Bitmap(bounds.width(), bounds.height()));
+    ASSERT_TRUE(PresentUntilShown(*platform, window, content, bounds, content));
+
+    const Rect area{-16, -8, 32, 30};
+    Bitmap seen;
+    ASSERT_TRUE(platform->captureScreen(Rect::FromSize({0, 0}, area.size()), seen));
+    ASSERT_TRUE(platform->captureScreen(area, seen));
+    ASSERT_EQ(seen.size(), area.size());
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x) {
+            const Point at{x + area.left, y + area.top};
+            const Pixel expected = bounds.contains(at) ? content.pixel(at.x, at.y) : 0;
+            ASSERT_EQ(seen.pixel(x, y) & 0xFFFFFF, expected) << "screen " << at.x << "," << at.y;
+        }
 }
 
 TEST_F(Win32PlatformTest, ScreenMeasures) {
