@@ -13,7 +13,8 @@
 // - presenting with SetDIBitsToDevice from top-down 32-bit BI_RGB rows;
 // - SetWindowPos for placement and stacking, SetForegroundWindow for activation;
 // - WM_DPICHANGED: the window takes the suggested rectangle at once, as MSDN asks, and
-//   the program hears of the new dpi to lay itself out again;
+//   the program hears of the new dpi to lay itself out again; the overlay, one pixel to
+//   a screen pixel on every monitor, keeps its rectangle;
 // - the program's icon loaded with LoadImageW at each window's dpi's SM_CXICON and
 //   SM_CXSMICON, given to the window with WM_SETICON.
 #include "platform/win32/win32_window.h"
@@ -84,7 +85,7 @@ bool Windows::registerClass(std::string& error) {
 }
 
 WindowHandle Windows::create(const WindowOptions& options) {
-    auto window = std::make_unique<Window>(Window{this, nextHandle_});
+    auto window = std::make_unique<Window>(Window{this, nextHandle_, options.kind});
     const Rect& b = options.bounds;
     const std::wstring title = Widen(options.title);
     HWND hwnd = CreateWindowExW(ExtendedStyleOf(options), kClassName, title.c_str(),
@@ -355,10 +356,17 @@ void Windows::push(Window& window, EventType type) {
 // pixel off by rounding, and for the suggested top-left, where the window already is.
 // Should the SetWindowPos below bring another WM_DPICHANGED, that one is reported after
 // this one, so the program ends at the latest dpi, and is not applied inside this one.
+// The overlay is the exception: it spans monitors of several dpis, its own dpi changes as
+// it is laid over the virtual screen, and the suggestion would scale it off the screen's
+// pixels, so it stays where the program put it.
 void Windows::dpiChanged(Window& window, int dpi, const RECT& suggested) {
     Event changed{.type = EventType::DpiChanged, .window = window.handle, .dpi = dpi};
-    changed.position = {static_cast<int>(suggested.left), static_cast<int>(suggested.top)};
+    const bool keepsRectangle = window.kind == WindowKind::Overlay;
+    changed.position =
+        keepsRectangle ? position(window.handle)
+                       : Point{static_cast<int>(suggested.left), static_cast<int>(suggested.top)};
     queue_->push(changed);
+    if (keepsRectangle) return;
     setIcons(window, dpi);
     if (!window.applyingDpi) {
         window.applyingDpi = true;

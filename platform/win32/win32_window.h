@@ -43,6 +43,7 @@ class Windows {
     struct Window {
         Windows* owner;
         WindowHandle handle;
+        WindowKind kind = WindowKind::Normal;
         HWND hwnd = nullptr;
         CursorShape cursor = CursorShape::Arrow;
         bool trackingLeave = false;  // a WM_MOUSELEAVE is asked for

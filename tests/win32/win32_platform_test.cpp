@@ -492,6 +492,35 @@ TEST_F(Win32PlatformTest, ACaptureFromANegativeOriginKeepsThePixelsInPlace) {
         }
 }
 
+// With a monitor left of and above the primary, a pick lays the overlay over a virtual
+// screen whose top-left is negative: the window goes there at the whole size, and a dpi
+// change on the way, as it comes to lie mostly on a monitor of another scale, leaves it
+// there.
+TEST_F(Win32PlatformTest, TheOverlayTakesANegativeTopLeftAndTheVirtualScreensSize) {
+    const Rect screen = platform->virtualScreen();
+    const Rect wider{screen.left - 40, screen.top - 30, screen.right, screen.bottom};
+    const WindowHandle overlay = makeWindow(WindowKind::Overlay, {0, 0, 100, 80}, false);
+    HWND hwnd = hwnds[overlay];
+    platform->moveWindow(overlay, wider.topLeft());
+    platform->resizeWindow(overlay, wider.size());
+    EXPECT_EQ(platform->windowPosition(overlay), wider.topLeft());
+    EXPECT_EQ(ClientSize(hwnd), wider.size());
+
+    drain();
+    RECT suggested{wider.left, wider.top, wider.left + wider.width() * 3 / 2,
+                   wider.top + wider.height() * 3 / 2};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(platform->windowPosition(overlay), wider.topLeft());
+    EXPECT_EQ(ClientSize(hwnd), wider.size());
+    int reported = 0;
+    for (const Event& event : drain()) {
+        if (event.type != EventType::DpiChanged) continue;
+        ++reported;
+        EXPECT_EQ(event.position, wider.topLeft()) << "the program would move it";
+    }
+    EXPECT_EQ(reported, 1);
+}
+
 TEST_F(Win32PlatformTest, ScreenMeasures) {
     const Size desktop = platform->desktopSize();
     EXPECT_GT(desktop.width, 0);
