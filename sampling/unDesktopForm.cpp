@@ -67,6 +67,17 @@ void GreyOutsideMonitors(Bitmap& snapshot, Point origin, const std::vector<Monit
 }
 
 void TfrmDesktop::imgDesktopClick(Control&) {
+    endPick();
+}
+
+void TfrmDesktop::handleEvent(const Event& event) {
+    if (event.type == EventType::CloseRequested)
+        endPick();
+    else
+        Form::handleEvent(event);
+}
+
+void TfrmDesktop::endPick() {
     panel_->SetPicking(false);
     panel_->EnablePickButton();
     close();

@@ -32,6 +32,9 @@ class TfrmDesktop : public Form {
 
     void imgDesktopMouseMove(Control& sender, Point at);
     void imgDesktopClick(Control& sender);
+    // Closed from outside (the window manager, another program): the pick ends as a
+    // click would end it, so a new one can start.
+    void handleEvent(const Event& event) override;
 
     Image imgDesktop;
 
@@ -40,6 +43,8 @@ class TfrmDesktop : public Form {
     const Bitmap& content() const override { return imgDesktop.picture(); }
 
   private:
+    void endPick();
+
     PickerPanel* panel_;
     Point origin_;
     std::vector<Monitor> monitors_;

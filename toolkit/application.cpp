@@ -26,7 +26,9 @@ void Application::addForm(Form& form) {
 
 void Application::removeForm(Form& form) {
     std::erase(forms_, &form);
-    std::erase(modalStack_, &form);
+    std::erase_if(modalStack_, [&form](const ModalRun& run) { return run.form == &form; });
+    for (ModalRun& run : modalStack_)
+        std::erase(run.blocked, &form);
 }
 
 Form* Application::findForm(WindowHandle handle) const {
@@ -54,7 +56,10 @@ void Application::processMessages() {
 }
 
 void Application::runModal(Form& form) {
-    modalStack_.push_back(&form);
+    ModalRun run{&form, {}};
+    for (Form* other : forms_)
+        if (other != &form && other->visible()) run.blocked.push_back(other);
+    modalStack_.push_back(std::move(run));
     form.show();
     updateForms();
     Event event;
@@ -62,12 +67,13 @@ void Application::runModal(Form& form) {
         dispatch(event);
         updateForms();
     }
-    std::erase(modalStack_, &form);
+    std::erase_if(modalStack_, [&form](const ModalRun& r) { return r.form == &form; });
 }
 
-bool Application::blockedByModal(const Event& event, const Form& target) const {
-    const Form* modal = modalForm();
-    return modal != nullptr && modal != &target && IsInput(event.type);
+bool Application::blockedByModal(const Form& target) const {
+    return std::any_of(modalStack_.begin(), modalStack_.end(), [&target](const ModalRun& run) {
+        return std::find(run.blocked.begin(), run.blocked.end(), &target) != run.blocked.end();
+    });
 }
 
 void Application::dispatch(const Event& event) {
@@ -81,6 +87,10 @@ void Application::dispatch(const Event& event) {
                 trayIcon_->handleMinimize();
             }
             return;
+        case EventType::DisplayChanged:
+            for (Form* form : forms_)
+                form->keepOnAMonitor();
+            return;
         case EventType::HotKey: {
             Form* target = findForm(event.window);
             if (target == nullptr) target = mainForm();
@@ -92,14 +102,16 @@ void Application::dispatch(const Event& event) {
     }
     Form* target = findForm(event.window);
     if (target == nullptr) return;
-    // While a modal form runs, the others take no input; one that becomes active (a click
-    // on it, say) hands the focus straight back, as a disabled window would.
-    Form* modal = modalForm();
-    if (modal != nullptr && modal != target && event.type == EventType::FocusIn) {
-        platform_->activateWindow(modal->handle());
+    // While a modal form runs, the forms it blocks take no input; one that becomes active
+    // (a click on it, say) hands the focus straight back, as a disabled window would.
+    if (!blockedByModal(*target)) {
+        target->handleEvent(event);
         return;
     }
-    if (!blockedByModal(event, *target)) target->handleEvent(event);
+    if (event.type == EventType::FocusIn)
+        platform_->activateWindow(modalForm()->handle());
+    else if (!IsInput(event.type))
+        target->handleEvent(event);
 }
 
 void Application::updateForms() {

@@ -27,7 +27,7 @@ class Application {
 
     Form* mainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
     Form* findForm(WindowHandle handle) const;
-    Form* modalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
+    Form* modalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back().form; }
 
     // Runs the message loop until the main form closes. Returns the exit code.
     int run();
@@ -36,7 +36,9 @@ class Application {
     void terminate() { terminated_ = true; }
     bool terminated() const { return terminated_; }
 
-    // Shows `form` and handles events until it hides; other forms take no input.
+    // Shows `form` and handles events until it hides. The forms shown when it opened take
+    // no input meanwhile; one shown later (the overlay of a pick started by the hot key)
+    // does.
     void runModal(Form& form);
 
     // The tray component that hears tray clicks and the main form being minimised.
@@ -50,12 +52,16 @@ class Application {
     friend class Form;
     void addForm(Form& form);
     void removeForm(Form& form);
-    bool blockedByModal(const Event& event, const Form& target) const;
+    bool blockedByModal(const Form& target) const;
 
     Platform* platform_;
     std::string title_;
     std::vector<Form*> forms_;
-    std::vector<Form*> modalStack_;
+    struct ModalRun {
+        Form* form;
+        std::vector<Form*> blocked;  // shown when the modal form opened
+    };
+    std::vector<ModalRun> modalStack_;
     TrayIcon* trayIcon_ = nullptr;
     bool terminated_ = false;
 };

@@ -43,6 +43,23 @@ void Form::moveTo(Point topLeft) {
     platform().moveWindow(handle_, topLeft);
 }
 
+void Form::keepOnAMonitor() {
+    if (!settings_.scaled) return;  // a window over the screen is laid anew at each use
+    const std::vector<Monitor> monitors = platform().monitors();
+    const Rect window = Rect::FromSize(position(), clientSize());
+    for (const Monitor& monitor : monitors)
+        if (!monitor.area.intersected(window).empty()) return;
+    const Point centre{(window.left + window.right) / 2, (window.top + window.bottom) / 2};
+    const Monitor* nearest = MonitorNearest(monitors, centre);
+    if (nearest == nullptr) return;
+    const Rect& area = nearest->area;
+    const auto into = [](int start, int length, int low, int high) {
+        return std::max(low, std::min(start, high - length));
+    };
+    moveTo({into(window.left, window.width(), area.left, area.right),
+            into(window.top, window.height(), area.top, area.bottom)});
+}
+
 void Form::setClientSize(Size size) {
     if (size == settings_.clientSize) return;
     settings_.clientSize = size;

@@ -49,6 +49,9 @@ class Form {
     // Where the window is now: the user may have dragged it.
     Point position() const;
     void moveTo(Point topLeft);
+    // After the monitors changed: a window that no monitor shows any part of any more
+    // moves, as little as it can, wholly onto the nearest one; any other stays where it is.
+    void keepOnAMonitor();
     // The client area in screen pixels; setClientSize takes it at 96 dpi.
     Size clientSize() const { return clientSize_; }
     // The client area the form would have at another dpi.

@@ -5,10 +5,13 @@
 namespace huevista {
 namespace {
 
+// Spaces, tabs and line breaks: none of them can stand at either end of an address.
+constexpr std::string_view kBlanks = " \t\r\n\f\v";
+
 std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
+    const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 }  // namespace
