@@ -18,20 +18,33 @@ int ShiftOf(unsigned long mask) {
     return mask ? std::countr_zero(mask) : 0;
 }
 
-// Scales one colour channel of a server pixel to 8 bits, whatever the mask's width.
+// One colour channel of a server pixel in 8 bits. A channel of 8 bits or more gives its
+// top 8: servers store an 8-bit value in a wider channel by shifting it up, with its own
+// top bits repeated below or with the value scaled, and the top 8 bits are the value in
+// each case. A narrower channel is scaled up, rounded.
 Pixel Channel(unsigned long value, unsigned long mask) {
     if (!mask) return 0;
     const int shift = ShiftOf(mask);
     const unsigned long maximum = mask >> shift;
     const unsigned long channel = (value & mask) >> shift;
+    const int bits = std::bit_width(maximum);
+    if (bits >= 8) return static_cast<Pixel>(channel >> (bits - 8));
     return static_cast<Pixel>((channel * 255 + maximum / 2) / maximum);
 }
 
+// An 8-bit value in a channel of the mask's width: wider channels repeat the value's top
+// bits below it, as servers do, so full stays full; narrower ones are scaled, rounded.
 unsigned long ToChannel(Pixel eightBit, unsigned long mask) {
     if (!mask) return 0;
     const int shift = ShiftOf(mask);
     const unsigned long maximum = mask >> shift;
-    return ((eightBit * maximum + 127) / 255) << shift;
+    const int bits = std::bit_width(maximum);
+    if (bits < 8) return ((eightBit * maximum + 127) / 255) << shift;
+    unsigned long channel = 0;
+    for (int filled = 0; filled < bits; filled += 8)
+        channel = (channel << 8) | eightBit;
+    const int extra = ((bits + 7) / 8) * 8 - bits;
+    return (channel >> extra) << shift;
 }
 
 int BitsPerPixelOf(Display* display, int depth) {

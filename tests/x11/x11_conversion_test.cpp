@@ -46,6 +46,34 @@ TEST(X11PixelFormat, SixteenBitPixelsScaleEachChannel) {
     }
 }
 
+// A 30-bit visual: the server keeps each 8-bit value in 10 bits, by shifting it up alone,
+// with its top bits repeated below, or scaled and rounded. Every one of them reads back
+// as the value itself, and what we write reads back so too.
+TEST(X11PixelFormat, TenBitChannelsReadBackExactly) {
+    const PixelFormat format = Masks(0x3FF00000, 0x000FFC00, 0x000003FF);
+    const struct {
+        const char* how;
+        unsigned long (*store)(unsigned long);
+    } stores[] = {
+        {"shifted", [](unsigned long v) { return v << 2; }},
+        {"repeated", [](unsigned long v) { return (v << 2) | (v >> 6); }},
+        {"scaled", [](unsigned long v) { return (v * 1023 + 127) / 255; }},
+    };
+    for (const auto& store : stores) {
+        for (unsigned long v = 0; v < 256; ++v) {
+            const unsigned long server =
+                store.store(v) << 20 | store.store(v) << 10 | store.store(255 - v);
+            const Pixel expected = static_cast<Pixel>(v << 16 | v << 8 | (255 - v));
+            ASSERT_EQ(format.toPixel(server), expected) << store.how << " " << v;
+        }
+    }
+    for (unsigned long v = 0; v < 256; ++v) {
+        const Pixel pixel = static_cast<Pixel>(v << 16 | (255 - v) << 8 | v);
+        ASSERT_EQ(format.toPixel(format.fromPixel(pixel)), pixel) << v;
+    }
+    EXPECT_EQ(format.fromPixel(0xFFFFFF), 0x3FFFFFFFu) << "white is every bit set";
+}
+
 TEST(X11PixelFormat, SwappedChannelsLandInTheirMasks) {
     const PixelFormat bgr = Masks(0x0000FF, 0x00FF00, 0xFF0000);
     EXPECT_EQ(bgr.fromPixel(0x123456), 0x563412u);
