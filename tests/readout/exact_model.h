@@ -3,16 +3,23 @@
 // An independent model of the HSL arithmetic for the tests: exact dyadic values, with
 // each extended-precision step written as an explicit rounding of the exact result to a
 // 64-bit significand, and each store as a rounding to 53 bits. It shares no code with the
-// program's conversion and needs a compiler with 128-bit integers.
+// program's conversion. Its integers are 128 bits wide: the compiler's own where it has
+// them, WideInt on 32-bit targets and in builds of the portable arithmetic.
 
 #include <cstdint>
 
 #include "readout/hsl.h"
+#include "wide_int.h"
 
 namespace huevista::model {
 
+#if defined(__SIZEOF_INT128__) && !defined(HUEVISTA_MODEL_WIDE_INT)
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
+#else
+using Int128 = WideInt<true>;
+using UInt128 = WideInt<false>;
+#endif
 
 // The exact value mantissa * 2^exponent.
 struct Exact {
