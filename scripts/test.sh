@@ -16,7 +16,7 @@ scripts/install-deps.sh test
 section() { printf '\n=== %s ===\n' "$*"; }
 
 section "main build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEVISTA_WERROR=ON \
   -DHUEVISTA_BUILD_TESTS=ON -DHUEVISTA_BUILD_BENCHMARKS=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" -LE x11
@@ -25,13 +25,13 @@ section "X11 backend on virtual displays"
 ctest --test-dir build --output-on-failure -j "$jobs" -L x11
 
 section "portable arithmetic"
-cmake -S . -B build-portable -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build-portable -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEVISTA_WERROR=ON \
   -DHUEVISTA_PORTABLE_HSL=ON -DHUEVISTA_BUILD_BENCHMARKS=OFF
 cmake --build build-portable -j "$jobs" --target readout_tests readout_exhaustive_tests
 ctest --test-dir build-portable --output-on-failure -j "$jobs" -L readout
 
 section "sanitizers"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHUEVISTA_WERROR=ON \
   -DHUEVISTA_SANITIZE=address,undefined -DHUEVISTA_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE slow
