@@ -108,10 +108,11 @@ void Application::dispatch(const Event& event) {
         target->handleEvent(event);
         return;
     }
-    if (event.type == EventType::FocusIn)
-        platform_->activateWindow(modalForm()->handle());
-    else if (!IsInput(event.type))
-        target->handleEvent(event);
+    if (event.type != EventType::FocusIn) {
+        if (!IsInput(event.type)) target->handleEvent(event);
+    } else if (const Form* modal = modalForm()) {
+        platform_->activateWindow(modal->handle());
+    }
 }
 
 void Application::updateForms() {
