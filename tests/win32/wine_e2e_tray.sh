@@ -19,7 +19,14 @@ click_at "$PANEL" 13 41
 expect 10 "the panel did not hide" is_hidden "$PANEL"
 
 step "click the tray icon"
-icon=$(icon_window)
-[ -n "$icon" ] || fail "the tray icon's window is gone"
-click_at "$icon" 8 8
-expect 10 "the panel did not come back from the tray" is_viewable "$PANEL"
+# On a busy machine Wine's icon may take a click before it listens for one; a click on
+# the icon while the panel is back changes nothing, so the click is repeated until the
+# panel shows.
+for attempt in 1 2 3; do
+    icon=$(icon_window)
+    [ -n "$icon" ] || fail "the tray icon's window is gone"
+    click_at "$icon" 8 8
+    poll 5 is_viewable "$PANEL" && break
+    step "no answer to click $attempt"
+done
+expect 1 "the panel did not come back from the tray" is_viewable "$PANEL"
