@@ -18,6 +18,9 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox trayer xdotool xclip x11-utils x11-xserver-utils
   "${windows_packages[@]}" wine wine64 imagemagick
+  # The second compiler and the format check; the Debian package and its checks.
+  clang clang-format git
+  dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 case "${1:-build}" in

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs what the tests need, then builds and runs every suite:
+# Installs what the tests need, checks the sources' format, then builds and runs every
+# suite, each build with warnings as errors:
 #   build/           the program and all tests (the exhaustive colour test included);
 #                    the X11 backend's suites in a section of their own, each run in a
 #                    private Xvfb session (scripts/x11-session.sh)
 #   build-portable/  the colour readout forced onto its portable arithmetic
 #   build-sanitize/  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
-#   build-i686/, build-x86_64/  the Windows programs (scripts/build-windows.sh); the
-#                    x86_64 build's suites run under Wine
+#   build-clang/     everything built by Clang, its fast suites run
+#   build-release/   the release build, its headless suites, and the Debian package made
+#                    from it and checked (tests/package)
+#   build-i686/, build-x86_64/  the Windows programs (scripts/build-windows.sh), both
+#                    with their tests built; the x86_64 build's suites run under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -15,11 +19,28 @@ scripts/install-deps.sh test
 
 section() { printf '\n=== %s ===\n' "$*"; }
 
+section "format"
+# Every tracked C++ file as .clang-format lays it out; `clang-format -i FILE` fixes one.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  report=$(git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror 2>&1) || {
+    unformatted=$(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' \
+      <<<"$report" | sort -u)
+    if [ -n "$unformatted" ]; then
+      printf 'not formatted by clang-format:\n%s\n' "$unformatted" | sed '2,$s/^/  /'
+    else
+      echo "$report"  # clang-format itself failed
+    fi >&2
+    exit 1
+  }
+else
+  echo "not a git checkout: no list of tracked files to check"
+fi
+
 section "main build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEVISTA_WERROR=ON \
   -DHUEVISTA_BUILD_TESTS=ON -DHUEVISTA_BUILD_BENCHMARKS=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs" -LE x11
+ctest --test-dir build --output-on-failure -j "$jobs" -LE 'x11|package'
 
 section "X11 backend on virtual displays"
 ctest --test-dir build --output-on-failure -j "$jobs" -L x11
@@ -36,10 +57,25 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHUEVISTA_WERROR
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE slow
 
+section "Clang"
+# A second compiler's warnings and code generation; the end-to-end cases stay with GCC.
+CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DHUEVISTA_WERROR=ON \
+  -DHUEVISTA_BUILD_BENCHMARKS=OFF
+cmake --build build-clang -j "$jobs"
+ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE slow
+
+section "release build and the Debian package"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHUEVISTA_WERROR=ON \
+  -DHUEVISTA_BUILD_BENCHMARKS=OFF
+cmake --build build-release -j "$jobs"
+ctest --test-dir build-release --output-on-failure -j "$jobs" -LE 'slow|x11'
+ctest --test-dir build-release --output-on-failure -L package
+
 section "Windows builds, tests under Wine"
-# Both .exe files (the i686 release and its ZIP, the x86_64 build with its tests), then
-# the x86_64 suites through wine64: the headless suites, the exhaustive colour test, the
-# GDI text engine, the Win32 backend and the program end to end on private displays.
+# Both .exe files with their tests (the i686 release and its ZIP, its tests built only to
+# show they compile for a 32-bit target), then the x86_64 suites through wine64: the
+# headless suites, the exhaustive colour test, the GDI text engine, the Win32 backend and
+# the program end to end on private displays.
 scripts/build-windows.sh --tests
 ctest --test-dir build-x86_64 --output-on-failure -j "$jobs"
 
