@@ -10,7 +10,7 @@
 namespace huevista {
 
 class EventQueue {
-public:
+  public:
     void push(const Event& event) {
         if (!events_.empty() && event.type == EventType::MouseMove &&
             events_.back().type == EventType::MouseMove && events_.back().window == event.window) {
@@ -33,7 +33,7 @@ public:
     bool empty() const { return events_.empty(); }
     const Event& front() const { return events_.front(); }
 
-private:
+  private:
     std::deque<Event> events_;
 };
 

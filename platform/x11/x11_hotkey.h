@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/x11/x11_connection.h"
 #include "platform/event_queue.h"
+#include "platform/x11/x11_connection.h"
 
 namespace huevista::x11 {
 

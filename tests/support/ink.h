@@ -19,7 +19,8 @@ inline Rect InkBounds(const Bitmap& bitmap, Pixel background = 0xFFFFFF) {
 inline long InkAmount(const Bitmap& bitmap) {
     long amount = 0;
     for (int y = 0; y < bitmap.height(); ++y)
-        for (int x = 0; x < bitmap.width(); ++x) amount += 255 - (bitmap.pixel(x, y) & 0xFF);
+        for (int x = 0; x < bitmap.width(); ++x)
+            amount += 255 - (bitmap.pixel(x, y) & 0xFF);
     return amount;
 }
 
