@@ -212,7 +212,8 @@ TEST(WideInt, AgreesWithTheCompilersInteger) {
             ASSERT_EQ(WordsOf(ua >> count), WordsOf(na >> count)) << count;
             ASSERT_EQ(WordsOf(sa >> count), WordsOf(nsa >> count)) << count;
         }
-        ASSERT_EQ(WordsOf(-sa), WordsOf(-nsa));
+        // Negated in the unsigned type: the built-in minimum has no negative.
+        ASSERT_EQ(WordsOf(-sa), WordsOf(NativeUnsigned{0} - na));
         ASSERT_EQ(static_cast<double>(sa), static_cast<double>(nsa));
         ASSERT_EQ(static_cast<std::int64_t>(sa), static_cast<std::int64_t>(nsa));
     }
