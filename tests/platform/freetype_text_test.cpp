@@ -156,9 +156,9 @@ TEST_F(FreeTypeTextTest, NegativeHeightIsTheEmInPixels) {
 // One engine serves windows of every dpi: a request at 192 dpi is the same font as one
 // twice its height at 96.
 TEST_F(FreeTypeTextTest, HeightsAreGivenAt96DotsPerInch) {
-    const auto at192 = [](FontSpec spec) {
-        spec.dpi = 192;
-        return spec;
+    const auto at192 = [](FontSpec request) {
+        request.dpi = 192;
+        return request;
     };
     const struct {
         FontSpec at96;
