@@ -36,7 +36,7 @@ if(WIN32)
   return()
 endif()
 
-# Linux, as the freedesktop.org specifications and Debian's policy lay it out.
+# Linux, where the freedesktop.org standards and Debian policy put each file.
 set(linux "${huevista_packaging}/linux")
 set(docdir "${CMAKE_INSTALL_DATADIR}/doc/huevista")
 install(TARGETS huevista RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -4,7 +4,7 @@
 //   change;
 // - else Xft/DPI (an integer in 1024ths of a dpi) of the XSETTINGS manager, the owner of
 //   _XSETTINGS_S<screen>, in its _XSETTINGS_SETTINGS property (freedesktop XSETTINGS
-//   specification 0.5); a new manager announces itself with MANAGER on the root (ICCCM
+//   protocol 0.5); a new manager announces itself with MANAGER on the root (ICCCM
 //   2.8), a change shows as a PropertyNotify on its window, its end as a DestroyNotify;
 // - else 96. Never the screen's size in millimetres: servers make it up (Xvfb and most
 //   X servers claim 96 or 100 dpi whatever the screen), and it would give odd scales.

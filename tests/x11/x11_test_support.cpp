@@ -276,7 +276,7 @@ XSettingsData& XSettingsData::text(std::string_view name, std::string_view value
 XSettingsData& XSettingsData::colour(std::string_view name, std::uint16_t red, std::uint16_t green,
                                      std::uint16_t blue, std::uint16_t alpha) {
     header(2, name);
-    for (std::uint16_t channel : {red, blue, green, alpha})  // the specification's order
+    for (std::uint16_t channel : {red, blue, green, alpha})  // XSETTINGS colour order
         card(settings_, channel, 2);
     return *this;
 }

@@ -73,7 +73,7 @@ bool WaitUntil(const std::function<bool()>& done, const Pump& pump,
                std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // The data of an _XSETTINGS_SETTINGS property, written setting by setting in either byte
-// order, padded as the XSETTINGS specification lays it out.
+// order, padded as the XSETTINGS protocol lays it out.
 class XSettingsData {
   public:
     explicit XSettingsData(bool msbFirst = false) : msbFirst_(msbFirst) {}
