@@ -142,6 +142,9 @@ class Platform {
     // Copies the screen's `area` into `target`, reusing its memory when it already has
     // the area's size. False when the screen could not be read.
     virtual bool captureScreen(const Rect& area, Bitmap& target) = 0;
+    // Why the last capture failed, in words for the user; empty when there is nothing
+    // more to say than that it failed.
+    virtual std::string captureProblem() = 0;
 
     virtual TextEngine& text() = 0;
 
@@ -152,6 +155,9 @@ class Platform {
     // program holds the key.
     virtual bool registerHotKey(WindowHandle window, HotKey key) = 0;
     virtual void unregisterHotKey(WindowHandle window) = 0;
+    // True when the registered key works only while one of the program's windows has the
+    // keyboard focus: the desktop offers programs no system-wide keys.
+    virtual bool hotKeyNeedsFocus() = 0;
 
     // The notification-area icon. False when there is no tray to show it in; the
     // backend shows it whenever a tray appears or restarts while the icon is wanted.

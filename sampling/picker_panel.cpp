@@ -12,7 +12,7 @@ namespace huevista {
 // The panel steps aside, the screen settles and is captured straight into the overlay's
 // picture; then the overlay covers every monitor and the panel comes back at the lower
 // right of the monitor that held the pointer, above the overlay. A capture that fails
-// ends the pick at once, panel shown.
+// ends the pick at once, panel shown, and the pick button's hint says why.
 void PickerPanel::StartPicking() {
     if (FPicking) return;
     SetPicking(true);
@@ -23,7 +23,9 @@ void PickerPanel::StartPicking() {
 
     const Rect screen = platform().virtualScreen();
     const std::vector<Monitor> monitors = platform().monitors();
-    if (!platform().captureScreen(screen, desktop_->snapshot())) {
+    const bool captured = platform().captureScreen(screen, desktop_->snapshot());
+    controls_.pickButton->setHint(captured ? "" : platform().captureProblem());
+    if (!captured) {
         SetPicking(false);
         EnablePickButton();
         ShowFromTray();

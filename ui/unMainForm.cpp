@@ -196,7 +196,10 @@ void TfrmMainForm::cbHotKeyClick(Control&) {
 bool TfrmMainForm::RegisterPickHotKey() {
     const bool registered = platform().registerHotKey(handle(), kPickHotKey);
     cbHotKey.setChecked(registered);
-    cbHotKey.setHint(registered ? "" : kHotKeyTakenHint);
+    if (!registered)
+        cbHotKey.setHint(kHotKeyTakenHint);
+    else
+        cbHotKey.setHint(platform().hotKeyNeedsFocus() ? kHotKeyNeedsFocusHint : "");
     return registered;
 }
 

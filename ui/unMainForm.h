@@ -27,6 +27,9 @@ class TfrmMainForm : public PickerPanel {
     static constexpr HotKey kPickHotKey{kControl | kShift, U'P'};
     static constexpr const char* kHotKeyTakenHint =
         "Ctrl+Shift+P is in use by another program. Check the box to try again.";
+    static constexpr const char* kHotKeyNeedsFocusHint =
+        "This desktop gives programs no system-wide keys: Ctrl+Shift+P works only while "
+        "Huevista has the focus.";
 
     explicit TfrmMainForm(Application& application);
 

@@ -94,7 +94,9 @@ class NullPlatform final : public Platform {
 
     // Failures and events of the environment.
     bool failCapture = false;
+    std::string captureFailure;  // what captureProblem says after a failed capture
     bool hotKeyHeldElsewhere = false;
+    bool hotKeyOnlyWithFocus = false;  // as in a Wayland session without global shortcuts
     bool refuseLinks = false;
     void setTrayHostRunning(bool running);
     void restartTrayHost();
@@ -122,10 +124,12 @@ class NullPlatform final : public Platform {
     int windowDpi(WindowHandle window) override;
     Bitmap createBitmap(Size size) override { return Bitmap(size.width, size.height); }
     bool captureScreen(const Rect& area, Bitmap& target) override;
+    std::string captureProblem() override { return failCapture ? captureFailure : ""; }
     TextEngine& text() override { return *text_; }
     bool setClipboardText(std::string_view utf8) override;
     bool registerHotKey(WindowHandle window, HotKey key) override;
     void unregisterHotKey(WindowHandle window) override;
+    bool hotKeyNeedsFocus() override { return hotKeyOnlyWithFocus; }
     bool addTrayIcon(const IconPainter& icon, std::string_view hint) override;
     void removeTrayIcon() override;
     bool openLink(std::string_view url) override;

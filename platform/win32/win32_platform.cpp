@@ -115,6 +115,7 @@ class Win32Platform final : public Platform {
     bool captureScreen(const Rect& area, Bitmap& target) override {
         return CaptureScreen(area, target);
     }
+    std::string captureProblem() override { return {}; }
 
     TextEngine& text() override {
         if (!text_) text_ = CreateGdiTextEngine();
@@ -129,6 +130,7 @@ class Win32Platform final : public Platform {
         return hotKeys_.registerKey(window, windows_.hwnd(window), key);
     }
     void unregisterHotKey(WindowHandle window) override { hotKeys_.unregisterKey(window); }
+    bool hotKeyNeedsFocus() override { return false; }
 
     bool addTrayIcon(const IconPainter& icon, std::string_view hint) override {
         return tray_.add(icon, hint);

@@ -180,9 +180,9 @@ bool Connection::windowManagerSupports(Atom feature) {
     return false;
 }
 
-void Connection::waitForInput(int timeoutMs) {
-    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-    poll(&fd, 1, timeoutMs);
+void Connection::waitForInput(int timeoutMs, int otherFd) {
+    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {otherFd, POLLIN, 0}};
+    poll(fds, otherFd >= 0 ? 2 : 1, timeoutMs);
 }
 
 bool Connection::waitForEvent(const EventPredicate& accept, int timeoutMs, XEvent& event) {

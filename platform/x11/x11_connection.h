@@ -59,8 +59,9 @@ class Connection {
     // Waits up to `timeoutMs` for an event the predicate accepts and takes it off the
     // queue; every other event stays queued in order.
     bool waitForEvent(const EventPredicate& accept, int timeoutMs, XEvent& event);
-    // Blocks until the connection has input (no timeout when timeoutMs < 0).
-    void waitForInput(int timeoutMs);
+    // Blocks until the connection, or `otherFd` when there is one, has input (no timeout
+    // when timeoutMs < 0).
+    void waitForInput(int timeoutMs, int otherFd = -1);
 
     Atom intern(const char* name) const;
 

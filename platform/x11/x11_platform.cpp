@@ -2,13 +2,18 @@
 // screen, the clipboard, the hot keys and the tray icon; each X event goes to the part it
 // belongs to. Waiting blocks in poll() on the connection, so an idle program never wakes.
 // A change of the screen's size or of its monitors is reported as DisplayChanged.
+// On XWayland in a Wayland session the screen's pixels, the system-wide key, the tray and
+// links come from the desktop's services on the session bus instead (dbus/).
 
 #include "platform/x11/x11_platform.h"
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <thread>
 
+#include "platform/dbus/screenshot_picture.h"
+#include "platform/dbus/session_services.h"
 #include "platform/event_queue.h"
 #include "platform/text/freetype_text.h"
 #include "platform/x11/x11_clipboard.h"
@@ -17,6 +22,7 @@
 #include "platform/x11/x11_link.h"
 #include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_screen.h"
+#include "platform/x11/x11_session.h"
 #include "platform/x11/x11_settings.h"
 #include "platform/x11/x11_tray.h"
 #include "platform/x11/x11_window.h"
@@ -44,6 +50,7 @@ class X11Platform final : public Platform {
         XSelectInput(connection_->display(), connection_->root(),
                      StructureNotifyMask | SubstructureNotifyMask | PropertyChangeMask);
         XFlush(connection_->display());
+        if (InWaylandSession(connection_->display())) connectToSession();
     }
 
     ~X11Platform() override {
@@ -78,12 +85,13 @@ class X11Platform final : public Platform {
 
     bool waitEvent(Event& event) override {
         while (!pollEvent(event))
-            connection_->waitForInput(-1);
+            connection_->waitForInput(-1, services_ ? services_->fd() : -1);
         return true;
     }
 
     bool pollEvent(Event& event) override {
         Display* display = connection_->display();
+        if (services_) services_->dispatch(queue_);
         for (;;) {
             // A queued mouse move may still be overtaken by a later one: read what the
             // server has sent before handing it out.
@@ -112,8 +120,10 @@ class X11Platform final : public Platform {
     int windowDpi(WindowHandle) override { return settings_.dpi(); }
     Bitmap createBitmap(Size size) override { return screen_.createBitmap(size); }
     bool captureScreen(const Rect& area, Bitmap& target) override {
-        return screen_.capture(area, target);
+        captureProblem_.clear();
+        return services_ ? captureFromDesktop(area, target) : screen_.capture(area, target);
     }
+    std::string captureProblem() override { return captureProblem_; }
 
     TextEngine& text() override {
         if (!text_) text_ = CreateFreeTypeTextEngine();
@@ -123,22 +133,84 @@ class X11Platform final : public Platform {
     bool setClipboardText(std::string_view utf8) override { return clipboard_.setText(utf8); }
 
     bool registerHotKey(WindowHandle window, HotKey key) override {
-        return hotKeys_.registerKey(window, key);
+        keyFromDesktop_ = services_ && services_->hasGlobalShortcuts();
+        return keyFromDesktop_ ? services_->bindHotKey(key) : hotKeys_.registerKey(window, key);
     }
-    void unregisterHotKey(WindowHandle window) override { hotKeys_.unregisterKey(window); }
+    void unregisterHotKey(WindowHandle window) override {
+        if (keyFromDesktop_) services_->releaseHotKey();
+        hotKeys_.unregisterKey(window);
+    }
+    // XWayland hands our grab the key only while one of our windows has the focus.
+    bool hotKeyNeedsFocus() override { return services_ && !keyFromDesktop_; }
 
+    // A Wayland desktop's panel shows StatusNotifierItems; the XEmbed tray stays for
+    // X11 sessions and for desktops without a watcher.
     bool addTrayIcon(const IconPainter& icon, std::string_view hint) override {
-        return tray_.add(icon, hint);
+        trayFromDesktop_ = services_ && services_->showTrayIcon(icon, hint);
+        return trayFromDesktop_ || tray_.add(icon, hint);
     }
-    void removeTrayIcon() override { tray_.remove(); }
+    void removeTrayIcon() override {
+        if (trayFromDesktop_) services_->hideTrayIcon();
+        tray_.remove();
+    }
 
-    bool openLink(std::string_view url) override { return OpenLink(url); }
+    bool openLink(std::string_view url) override {
+        if (!IsOpenableLink(url)) return false;
+        if (services_) {
+            using LinkAnswer = dbus::SessionServices::LinkAnswer;
+            const LinkAnswer answer = services_->openLink(url);
+            if (answer != LinkAnswer::Unavailable) return answer == LinkAnswer::Opened;
+        }
+        return OpenLink(url);
+    }
 
     void sleep(int milliseconds) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
 
   private:
+    void connectToSession() {
+        std::string error;
+        services_ = dbus::SessionServices::Connect(error);
+        if (!services_)
+            std::fprintf(stderr,
+                         "huevista: in a Wayland session, but %s: the screen, the hot key and "
+                         "the tray are only what XWayland offers\n",
+                         error.c_str());
+    }
+
+    bool captureFromDesktop(const Rect& area, Bitmap& target) {
+        using Answer = dbus::CaptureAnswer;
+        Bitmap desktop;
+        switch (services_->capture(desktop)) {
+            case Answer::Captured:
+                dbus::MapOntoScreen(desktop, screen_.virtualScreen(), area, target);
+                return true;
+            case Answer::Refused:
+                captureProblem_ = "The desktop did not allow Huevista to read the screen.";
+                return false;
+            case Answer::NoAnswer:
+                captureProblem_ = "The desktop did not answer in time when asked for the screen.";
+                return false;
+            case Answer::Failed:
+                captureProblem_ = "The desktop could not take a picture of the screen.";
+                return false;
+            case Answer::Unavailable:
+                break;
+        }
+        // XWayland's root shows none of the Wayland windows: black is no picture of them.
+        if (screen_.capture(area, target) && !AllBlack(target)) return true;
+        captureProblem_ = "This desktop does not let Huevista read the screen.";
+        return false;
+    }
+
+    static bool AllBlack(const Bitmap& picture) {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if ((picture.pixel(x, y) & 0xFFFFFF) != 0) return false;
+        return true;
+    }
+
     void dispatch(XEvent& event) {
         connection_->noteTime(event);
         // The settings manager's window may be another part's concern too: no return.
@@ -186,6 +258,11 @@ class X11Platform final : public Platform {
     HotKeys hotKeys_;
     Tray tray_;
     std::unique_ptr<TextEngine> text_;
+    // The desktop's services, only in a Wayland session.
+    std::unique_ptr<dbus::SessionServices> services_;
+    bool keyFromDesktop_ = false;
+    bool trayFromDesktop_ = false;
+    std::string captureProblem_;
     EventQueue queue_;
     Size rootSize_;
     // The monitors last handed out (their dpi aside), to tell a change of them.
