@@ -94,6 +94,19 @@ TEST_F(HotKeyTakenTest, ThePickButtonStillWorks) {
     EXPECT_TRUE(main().FPicking);
 }
 
+// A desktop without system-wide keys for programs (a Wayland one without the global
+// shortcuts portal): the key is ours, but only while the panel has the focus; the box
+// says so.
+TEST_F(ProgramTest, AKeyThatNeedsTheFocusIsCheckedWithAHint) {
+    desktop.hotKeyOnlyWithFocus = true;
+    start();
+    EXPECT_TRUE(main().cbHotKey.checked());
+    EXPECT_EQ(main().cbHotKey.hint(), TfrmMainForm::kHotKeyNeedsFocusHint);
+    clickOn(main().cbHotKey);
+    EXPECT_FALSE(main().cbHotKey.checked());
+    EXPECT_EQ(main().cbHotKey.hint(), "");
+}
+
 using TrayTest = ProgramTest;
 
 TEST_F(TrayTest, IconFromStartUpWithItsHint) {

@@ -229,6 +229,21 @@ TEST_F(Pick, FailedCaptureEndsThePick) {
     EXPECT_TRUE(main().FPicking) << "the next pick works";
 }
 
+// The desktop may refuse the screen (a Wayland desktop asks the user): the pick button's
+// hint says so, until a pick succeeds.
+TEST_F(Pick, FailedCaptureSaysWhyOnThePickButton) {
+    desktop.failCapture = true;
+    desktop.captureFailure = "The desktop did not allow Huevista to read the screen.";
+    startPickWithButton();
+    EXPECT_FALSE(main().FPicking);
+    EXPECT_EQ(main().btnPickColor.hint(), desktop.captureFailure);
+
+    desktop.failCapture = false;
+    startPickWithButton();
+    EXPECT_TRUE(main().FPicking);
+    EXPECT_EQ(main().btnPickColor.hint(), "");
+}
+
 TEST_F(Pick, SnapshotMemoryIsReusedByTheNextPickOfTheSameSize) {
     startPickWithButton();
     clickOverlay({5, 5});
