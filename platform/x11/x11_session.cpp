@@ -1,5 +1,6 @@
 #include "platform/x11/x11_session.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace huevista::x11 {
@@ -11,7 +12,22 @@ bool SessionSaysWayland(const char* waylandDisplay, const char* sessionType) {
 
 bool ServerIsXWayland(Display* display) {
     int opcode = 0, event = 0, error = 0;
-    return XQueryExtension(display, "XWAYLAND", &opcode, &event, &error) == True;
+    if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error) == True) return true;
+    // Before XWayland 23.1 the extension did not exist; its outputs were always named so.
+    if (XQueryExtension(display, "RANDR", &opcode, &event, &error) != True) return false;
+    XRRScreenResources* resources =
+        XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    if (resources == nullptr) return false;
+    bool xwayland = false;
+    for (int i = 0; i < resources->noutput && !xwayland; ++i) {
+        XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+        if (output == nullptr) continue;
+        xwayland = std::string_view(output->name, static_cast<std::size_t>(output->nameLen))
+                       .starts_with("XWAYLAND");
+        XRRFreeOutputInfo(output);
+    }
+    XRRFreeScreenResources(resources);
+    return xwayland;
 }
 
 bool InWaylandSession(Display* display) {

@@ -13,7 +13,8 @@ namespace huevista::x11 {
 
 // The session's own word: WAYLAND_DISPLAY set, or XDG_SESSION_TYPE=wayland.
 bool SessionSaysWayland(const char* waylandDisplay, const char* sessionType);
-// XWayland announces itself with an extension of its name.
+// XWayland announces itself with an extension of its name, or, before it had one, by the
+// names of its RandR outputs.
 bool ServerIsXWayland(Display* display);
 // Both together, from the environment and the display.
 bool InWaylandSession(Display* display);
