@@ -5,9 +5,9 @@ namespace huevista {
 HuevistaApp::HuevistaApp(Platform& platform)
     : application(platform, kApplicationTitle),
       frmMainForm(application),
-      frmDesktop(application, frmMainForm),
+      frmDesktop(application, frmMainForm.picker),
       frmHelp(application) {
-    frmMainForm.setDesktopForm(frmDesktop);
+    frmMainForm.picker.setDesktopForm(frmDesktop);
     frmMainForm.setHelpForm(frmHelp);
 }
 

@@ -1,15 +1,15 @@
 #include "sampling/unDesktopForm.h"
 
 #include <algorithm>
-#include "sampling/picker_panel.h"
 
 #include "sampling/lens.h"
+#include "sampling/picker.h"
 #include "toolkit/canvas.h"
 #include "toolkit/color.h"
 
 namespace huevista {
 
-TfrmDesktop::TfrmDesktop(Application& application, PickerPanel& panel)
+TfrmDesktop::TfrmDesktop(Application& application, Picker& picker)
     : Form(application, "frmDesktop",
            {.caption = "frmDesktop",
             .kind = WindowKind::Overlay,
@@ -18,7 +18,7 @@ TfrmDesktop::TfrmDesktop(Application& application, PickerPanel& panel)
             // One overlay pixel is one screen pixel, whatever the dpi.
             .scaled = false}),
       imgDesktop(*this, "imgDesktop", {}),
-      panel_(&panel) {
+      picker_(&picker) {
     imgDesktop.setPicture({});
     imgDesktop.onMouseMove = [this](Control& sender, Point at) { imgDesktopMouseMove(sender, at); };
     imgDesktop.onClick = [this](Control& sender) { imgDesktopClick(sender); };
@@ -39,7 +39,7 @@ void TfrmDesktop::imgDesktopMouseMove(Control&, Point at) {
     const Bitmap& picture = snapshot();
     const Point onScreen{at.x + origin_.x, at.y + origin_.y};
     if (!picture.bounds().contains(at) || !OnAMonitor(monitors_, onScreen)) return;
-    panel_->ShowSample(onScreen.x, onScreen.y, ToColor(picture.pixel(at.x, at.y)));
+    picker_->ShowSample(onScreen.x, onScreen.y, ToColor(picture.pixel(at.x, at.y)));
 }
 
 void GreyOutsideMonitors(Bitmap& snapshot, Point origin, const std::vector<Monitor>& monitors) {
@@ -78,8 +78,8 @@ void TfrmDesktop::handleEvent(const Event& event) {
 }
 
 void TfrmDesktop::endPick() {
-    panel_->SetPicking(false);
-    panel_->EnablePickButton();
+    picker_->SetPicking(false);
+    picker_->EnablePickButton();
     close();
 }
 

@@ -9,7 +9,7 @@
 
 namespace huevista {
 
-class PickerPanel;
+class Picker;
 
 // Paints the parts of a snapshot of the virtual screen (its top-left at `origin`) that no
 // monitor shows in the window's grey, so that they read as beyond the screen's edge.
@@ -19,7 +19,7 @@ void GreyOutsideMonitors(Bitmap& snapshot, Point origin, const std::vector<Monit
 // snapshot. Every pointer position on it is a sample; a click ends the pick.
 class TfrmDesktop : public Form {
   public:
-    TfrmDesktop(Application& application, PickerPanel& panel);
+    TfrmDesktop(Application& application, Picker& picker);
 
     // The snapshot: the screen as it was when the pick began. The capture lands here
     // directly, and the window shows this very bitmap.
@@ -45,7 +45,7 @@ class TfrmDesktop : public Form {
   private:
     void endPick();
 
-    PickerPanel* panel_;
+    Picker* picker_;
     Point origin_;
     std::vector<Monitor> monitors_;
 };

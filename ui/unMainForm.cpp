@@ -18,13 +18,13 @@ Rect At(int left, int top, int width, int height) {
 }  // namespace
 
 TfrmMainForm::TfrmMainForm(Application& application)
-    : PickerPanel(application, "frmMainForm",
-                  {.caption = "Huevista",
-                   .position = {380, 173},
-                   .clientSize = {172, 434},
-                   .kind = WindowKind::AlwaysOnTop,
-                   .color = kBackground,
-                   .font = kDefaultFont}),
+    : Form(application, "frmMainForm",
+           {.caption = "Huevista",
+            .position = {380, 173},
+            .clientSize = {172, 434},
+            .kind = WindowKind::AlwaysOnTop,
+            .color = kBackground,
+            .font = kDefaultFont}),
       brdFormBorder(*this, "brdFormBorder", At(0, 0, 172, 434), kBorderBand),
       imgZoom(*this, "imgZoom", At(28, 5, 140, 140)),
       // Some boxes are a few pixels wider than the texts' 96-dpi design: hinted to whole
@@ -65,13 +65,15 @@ TfrmMainForm::TfrmMainForm(Application& application)
       btnClose(*this, "btnClose", At(2, 4, 23, 23)),
       tbZoomFactor(*this, "tbZoomFactor", At(51, 160, 113, 22), 1, 5),
       btnHelp(*this, "btnHelp", At(2, 56, 23, 23)),
-      CoolTrayIcon(application) {
+      CoolTrayIcon(application),
+      picker(*this,
+             {imgZoom,
+              shColor,
+              btnPickColor,
+              {&edRed, &edGreen, &edBlue, &edDelphi, &edC, &edHTML, &edH, &edS, &edL}},
+             [this] { ShowFromTray(); }) {
     styleControls();
     connectHandlers();
-    setPickControls({&imgZoom,
-                     &shColor,
-                     &btnPickColor,
-                     {&edRed, &edGreen, &edBlue, &edDelphi, &edC, &edHTML, &edH, &edS, &edL}});
     setTabOrder({&btnPickColor, &edHTML, &edC, &edDelphi, &edBlue, &edGreen, &edRed, &edH, &edS,
                  &edL, &cbHotKey, &btnMinimize, &btnClose, &tbZoomFactor, &btnHelp});
     setDefaultButton(&btnPickColor);
@@ -145,22 +147,22 @@ void TfrmMainForm::setUpTrayIcon() {
 }
 
 void TfrmMainForm::FormCreate() {
-    PaintLensFace();
-    SetPicking(false);
-    FZoomShift = 1;
+    picker.PaintLensFace();
+    picker.SetPicking(false);
+    picker.FZoomShift = 1;
     RegisterPickHotKey();
 }
 
 // The form's own surface drags the window: labels, the lens, the swatch, the strip.
 // Buttons, fields, the check box and the slider never get here.
 HitTest TfrmMainForm::WMNCHitTest(Point screenPoint) {
-    const HitTest result = PickerPanel::hitTest(screenPoint);
+    const HitTest result = Form::hitTest(screenPoint);
     return result == HitTest::Client ? HitTest::Caption : result;
 }
 
 void TfrmMainForm::handleEvent(const Event& event) {
     if (event.type == EventType::HotKey) StartPicking();
-    PickerPanel::handleEvent(event);
+    Form::handleEvent(event);
 }
 
 void TfrmMainForm::btnPickColorClick(Control&) {
@@ -177,6 +179,10 @@ void TfrmMainForm::btnMinimizeClick(Control&) {
 
 void TfrmMainForm::btnHelpClick(Control&) {
     if (help_ != nullptr) help_->showModal();
+}
+
+void TfrmMainForm::tbZoomFactorChange(Control& sender) {
+    picker.SetZoomShift(static_cast<TrackBar&>(sender).position());
 }
 
 void TfrmMainForm::edSelectClick(Control& sender) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sampling/picker_panel.h"
+#include "sampling/picker.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
 #include "toolkit/edit.h"
@@ -22,7 +22,7 @@ class TfrmHelp;
 // The program's one visible panel: the lens, the swatch, nine readout fields, the pick
 // button, the magnification slider, the hot-key check box and, on the purple strip, the
 // close, minimise and About buttons. A press anywhere on its own surface drags it.
-class TfrmMainForm : public PickerPanel {
+class TfrmMainForm : public Form {
   public:
     static constexpr HotKey kPickHotKey{kControl | kShift, U'P'};
     static constexpr const char* kHotKeyTakenHint =
@@ -50,7 +50,9 @@ class TfrmMainForm : public PickerPanel {
     void CoolTrayIconStartup(TrayIcon& sender, bool& showMainWindow);
     bool RegisterPickHotKey();
     void UnregisterPickHotKey();
-    void ShowFromTray() override;
+    void ShowFromTray();
+    void StartPicking() { picker.StartPicking(); }
+    void tbZoomFactorChange(Control& sender);
 
     // The message procedure: the hot key starts a pick, then the usual handling runs.
     void handleEvent(const Event& event) override;
@@ -72,6 +74,11 @@ class TfrmMainForm : public PickerPanel {
     TrackBar tbZoomFactor;
     GlyphButton btnHelp;
     TrayIcon CoolTrayIcon;
+    // The pick: it drives the lens, the swatch, the fields and the pick button above.
+    Picker picker;
+
+  protected:
+    void dpiChanged() override { picker.DpiChanged(); }
 
   private:
     void styleControls();

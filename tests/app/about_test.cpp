@@ -105,10 +105,10 @@ TEST_F(About, MainWindowWaitsAndTakesNoInputMeanwhile) {
     desktop.pressKey(Key::Escape);
     desktop.settle();
     run();
-    EXPECT_FALSE(main().FPicking) << "the pick button was not reachable";
+    EXPECT_FALSE(main().picker.FPicking) << "the pick button was not reachable";
     EXPECT_FALSE(help().visible());
     clickOn(main().btnPickColor);
-    EXPECT_TRUE(main().FPicking) << "and is again once the About window has closed";
+    EXPECT_TRUE(main().picker.FPicking) << "and is again once the About window has closed";
 }
 
 struct CloseKeyCase {

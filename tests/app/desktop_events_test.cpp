@@ -43,15 +43,15 @@ TEST_F(DesktopEvents, WindowsStillPartlyShownKeepTheirPlace) {
 // button works again and the next pick can start.
 TEST_F(DesktopEvents, TheOverlayClosedFromOutsideEndsThePick) {
     clickOn(main().btnPickColor);
-    ASSERT_TRUE(main().FPicking);
+    ASSERT_TRUE(main().picker.FPicking);
     desktop.requestClose(overlay().handle());
     run();
-    EXPECT_FALSE(main().FPicking);
+    EXPECT_FALSE(main().picker.FPicking);
     EXPECT_TRUE(main().btnPickColor.enabled());
     EXPECT_FALSE(overlay().visible());
 
     clickOn(main().btnPickColor);
-    EXPECT_TRUE(main().FPicking) << "a new pick starts";
+    EXPECT_TRUE(main().picker.FPicking) << "a new pick starts";
 }
 
 // The About window blocks the windows that were shown when it opened; the overlay of a
@@ -72,7 +72,8 @@ TEST_F(DesktopEvents, APickStartedByTheHotKeyWhileAboutIsOpenWorks) {
     EXPECT_TRUE(help().visible()) << "About is still open";
     EXPECT_EQ(main().position(), (Point{1048, 306})) << "the pick brought the panel back";
     EXPECT_EQ(main().shColor.brushColor(), GradientColorAt({300, 210})) << "the overlay sampled";
-    EXPECT_FALSE(main().FPicking) << "a click on the overlay ended the pick; none started since";
+    EXPECT_FALSE(main().picker.FPicking)
+        << "a click on the overlay ended the pick; none started since";
     EXPECT_EQ(desktop.captures(), 1);
 }
 

@@ -32,7 +32,7 @@ TEST_F(HotKeyTest, EachPressStartsAPick) {
     desktop.pressHotKey();
     desktop.settle();
     run();
-    EXPECT_TRUE(main().FPicking);
+    EXPECT_TRUE(main().picker.FPicking);
     EXPECT_EQ(desktop.captures(), 1);
 }
 
@@ -43,7 +43,7 @@ TEST_F(HotKeyTest, APressDuringAPickTakesNoSecondSnapshot) {
     desktop.settle();
     run();
     EXPECT_EQ(desktop.captures(), 1);
-    EXPECT_TRUE(main().FPicking);
+    EXPECT_TRUE(main().picker.FPicking);
 }
 
 TEST_F(HotKeyTest, StartsAPickFromTheTrayAndShowsThePanelAtTheLowerRight) {
@@ -52,7 +52,7 @@ TEST_F(HotKeyTest, StartsAPickFromTheTrayAndShowsThePanelAtTheLowerRight) {
     desktop.pressHotKey();
     desktop.settle();
     run();
-    EXPECT_TRUE(main().FPicking);
+    EXPECT_TRUE(main().picker.FPicking);
     EXPECT_TRUE(main().visible());
     EXPECT_EQ(main().position(), (Point{1280 - 232, 800 - 494}));
     EXPECT_EQ(desktop.activeWindow(), main().handle());
@@ -74,7 +74,7 @@ TEST_F(HotKeyTakenTest, TheBoxShowsUncheckedWithAHint) {
     EXPECT_EQ(main().cbHotKey.hint(), TfrmMainForm::kHotKeyTakenHint);
     desktop.pressHotKey();  // the key reaches the other program, not us
     run();
-    EXPECT_FALSE(main().FPicking);
+    EXPECT_FALSE(main().picker.FPicking);
 }
 
 TEST_F(HotKeyTakenTest, CheckingTriesAgain) {
@@ -91,7 +91,7 @@ TEST_F(HotKeyTakenTest, CheckingTriesAgain) {
 
 TEST_F(HotKeyTakenTest, ThePickButtonStillWorks) {
     clickOn(main().btnPickColor);
-    EXPECT_TRUE(main().FPicking);
+    EXPECT_TRUE(main().picker.FPicking);
 }
 
 // A desktop without system-wide keys for programs (a Wayland one without the global

@@ -267,7 +267,7 @@ TEST_P(MainWindowEnter, PressesThePickButtonUnlessAnotherButtonHasTheFocus) {
     main().setFocus(main().findControl(GetParam().focused));
     desktop.pressKey(Key::Enter);
     run();
-    EXPECT_EQ(main().FPicking, GetParam().picks);
+    EXPECT_EQ(main().picker.FPicking, GetParam().picks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, MainWindowEnter,
@@ -281,14 +281,14 @@ TEST_F(MainWindow, EscapePressesNothing) {
     desktop.pressKey(Key::Escape);
     run();
     EXPECT_TRUE(main().visible());
-    EXPECT_FALSE(main().FPicking);
+    EXPECT_FALSE(main().picker.FPicking);
 }
 
 TEST_F(MainWindow, AltPPressesThePickButton) {
     main().setFocus(&main().cbHotKey);
     desktop.pressCharacter(U'p', kAlt);
     run();
-    EXPECT_TRUE(main().FPicking);
+    EXPECT_TRUE(main().picker.FPicking);
 }
 
 }  // namespace

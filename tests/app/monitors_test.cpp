@@ -57,7 +57,7 @@ class Monitors : public ProgramTest, public ::testing::WithParamInterface<Arrang
         desktop.moveMouse(pointer);
         desktop.pressHotKey();
         run();
-        ASSERT_TRUE(main().FPicking);
+        ASSERT_TRUE(main().picker.FPicking);
     }
 
     Rect screen;
@@ -84,7 +84,7 @@ TEST_P(Monitors, ThePanelComesBackOnTheMonitorThatHeldThePointer) {
             << "wholly on the monitor";
         desktop.click(pointer);  // ends the pick
         run();
-        ASSERT_FALSE(main().FPicking);
+        ASSERT_FALSE(main().picker.FPicking);
     }
 }
 
@@ -149,7 +149,7 @@ TEST(MonitorsDeadArea, IsNeverSampledAndShowsGreyInTheLens) {
     desktop.moveMouse({2500, 300});
     desktop.pressHotKey();
     program.application.run();
-    ASSERT_TRUE(main.FPicking);
+    ASSERT_TRUE(main.picker.FPicking);
 
     const Point nearTheEdge{2300, 715};  // on the right monitor, five rows above its bottom
     desktop.moveMouse(nearTheEdge);
@@ -182,7 +182,7 @@ TEST(MonitorsOfTwoScales, ThePanelLandsWhollyOnTheMonitorAtItsScale) {
     desktop.moveMouse({2500, 300});
     desktop.pressHotKey();
     program.application.run();
-    ASSERT_TRUE(main.FPicking);
+    ASSERT_TRUE(main.picker.FPicking);
 
     EXPECT_EQ(main.clientSize(), (Size{258, 651}));
     EXPECT_EQ(main.position(), (Point{3200 - 258 - 60, 1080 - 651 - 60}));

@@ -64,7 +64,7 @@ struct PickState {
 };
 
 PickState StateOf(TfrmMainForm& panel, TfrmDesktop& overlay) {
-    return {panel.FPicking, panel.btnPickColor.enabled(), overlay.visible()};
+    return {panel.picker.FPicking, panel.btnPickColor.enabled(), overlay.visible()};
 }
 
 bool operator==(const PickState& a, const PickState& b) {
@@ -169,7 +169,7 @@ TEST_F(Pick, TwoQuickStartsTakeOneSnapshot) {
     desktop.click(centreOf(main().btnPickColor));
     run();
     EXPECT_EQ(desktop.captures(), 1);
-    EXPECT_TRUE(main().FPicking);
+    EXPECT_TRUE(main().picker.FPicking);
 }
 
 TEST_F(Pick, PickEndedWithoutASampleLeavesTheIdleFace) {
@@ -178,7 +178,7 @@ TEST_F(Pick, PickEndedWithoutASampleLeavesTheIdleFace) {
     desktop.releaseMouse({10, 10});
     desktop.settle();
     run();
-    EXPECT_FALSE(main().FPicking);
+    EXPECT_FALSE(main().picker.FPicking);
     EXPECT_TRUE(SamePixels(main().imgZoom.picture(), idleFace()));
     EXPECT_EQ(main().shColor.brushColor(), colors::kWhite);
     for (const std::string& text : readouts())
@@ -195,7 +195,7 @@ TEST_F(Pick, SliderChangesNothingUntilTheNextSample) {
     desktop.settle();
     run();
     EXPECT_EQ(main().tbZoomFactor.position(), 3);
-    EXPECT_EQ(main().FZoomShift, 3);
+    EXPECT_EQ(main().picker.FZoomShift, 3);
     EXPECT_TRUE(SamePixels(main().imgZoom.picture(), before));
 
     moveOverOverlay(kSamplePoint);
@@ -210,7 +210,7 @@ TEST_F(Pick, SliderChangesNothingUntilTheNextSample) {
 TEST_F(Pick, SliderChangesNothingWithoutAPick) {
     const Bitmap before = main().imgZoom.picture().clone();
     main().tbZoomFactor.setPosition(3);
-    EXPECT_EQ(main().FZoomShift, 3);
+    EXPECT_EQ(main().picker.FZoomShift, 3);
     EXPECT_TRUE(SamePixels(main().imgZoom.picture(), before));
 }
 
@@ -218,7 +218,7 @@ TEST_F(Pick, SliderChangesNothingWithoutAPick) {
 TEST_F(Pick, FailedCaptureEndsThePick) {
     desktop.failCapture = true;
     startPickWithButton();
-    EXPECT_FALSE(main().FPicking);
+    EXPECT_FALSE(main().picker.FPicking);
     EXPECT_TRUE(main().btnPickColor.enabled());
     EXPECT_FALSE(overlay().visible());
     EXPECT_TRUE(main().visible());
@@ -226,7 +226,7 @@ TEST_F(Pick, FailedCaptureEndsThePick) {
 
     desktop.failCapture = false;
     startPickWithButton();
-    EXPECT_TRUE(main().FPicking) << "the next pick works";
+    EXPECT_TRUE(main().picker.FPicking) << "the next pick works";
 }
 
 // The desktop may refuse the screen (a Wayland desktop asks the user): the pick button's
@@ -235,12 +235,12 @@ TEST_F(Pick, FailedCaptureSaysWhyOnThePickButton) {
     desktop.failCapture = true;
     desktop.captureFailure = "The desktop did not allow Huevista to read the screen.";
     startPickWithButton();
-    EXPECT_FALSE(main().FPicking);
+    EXPECT_FALSE(main().picker.FPicking);
     EXPECT_EQ(main().btnPickColor.hint(), desktop.captureFailure);
 
     desktop.failCapture = false;
     startPickWithButton();
-    EXPECT_TRUE(main().FPicking);
+    EXPECT_TRUE(main().picker.FPicking);
     EXPECT_EQ(main().btnPickColor.hint(), "");
 }
 
@@ -258,7 +258,7 @@ TEST_F(Pick, MainWindowStaysUsableDuringAPick) {
     main().edHTML.setText("#ABCDEF");
     clickOn(main().edHTML);
     EXPECT_EQ(desktop.clipboard(), "#ABCDEF");
-    EXPECT_TRUE(main().FPicking);
+    EXPECT_TRUE(main().picker.FPicking);
 }
 
 TEST_F(Pick, CloseDuringAPickEndsTheProgram) {

@@ -159,7 +159,7 @@ TEST_P(ScaledProgram, PictureOfEachWindow) {
 TEST_P(ScaledProgram, APickReadsThePixelUnderThePointer) {
     desktop.click(centreOf(main().btnPickColor));
     run();
-    ASSERT_TRUE(main().FPicking);
+    ASSERT_TRUE(main().picker.FPicking);
     EXPECT_EQ(overlay().clientSize(), (Size{1920, 1200}));
     const Point sample{901, 433};
     desktop.moveMouse(sample);
@@ -183,8 +183,8 @@ TEST_P(ScaledProgram, APickReadsThePixelUnderThePointer) {
     }
 
     // The panel lands in from the lower right by its scaled size.
-    EXPECT_EQ(main().position(), (Point{1920 - main().width() - PickerPanel::kScreenMargin,
-                                        1200 - main().height() - PickerPanel::kScreenMargin}));
+    EXPECT_EQ(main().position(), (Point{1920 - main().width() - Picker::kScreenMargin,
+                                        1200 - main().height() - Picker::kScreenMargin}));
 }
 
 TEST_P(ScaledProgram, AboutWindowCentresItsScaledSize) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "readout/notations.h"
@@ -16,15 +17,25 @@ namespace huevista {
 
 class TfrmDesktop;
 
-// The picking half of the main window: it freezes the screen under the overlay, shows
-// each sample in the lens, the swatch and the nine fields, and owns the magnification.
-// The window that derives from it lays out the controls and hands them over.
-class PickerPanel : public Form {
+// The pick, for the main window that owns it: it freezes the screen under the overlay,
+// shows each sample in the lens, the swatch and the nine fields, and owns the
+// magnification. It drives the window's controls, handed over by reference, and calls
+// back to bring the window into view.
+class Picker {
   public:
     static constexpr int kScreenMargin = 60;  // from the screen's right and bottom edges
     static constexpr int kSettleMilliseconds = 50;
 
-    using Form::Form;
+    // The controls a pick fills, the readouts in the order they are written: R, G, B,
+    // Delphi, C++, HTML, H, S, L.
+    struct Controls {
+        Image& lens;
+        Shape& swatch;
+        Button& pickButton;
+        std::array<Edit*, 9> readouts;
+    };
+
+    Picker(Form& panel, const Controls& controls, std::function<void()> showPanel);
 
     void setDesktopForm(TfrmDesktop& desktop) { desktop_ = &desktop; }
 
@@ -35,29 +46,17 @@ class PickerPanel : public Form {
     void DisablePickButton();
     void PaintLensFace();
     void RenderLens(int X, int Y);
-    void tbZoomFactorChange(Control& sender);
+    void SetZoomShift(int position);
+    // The lens takes the panel's new size, showing what it showed.
+    void DpiChanged();
 
     bool FPicking = false;
     std::uint8_t FZoomShift = 1;
 
-  protected:
-    // The lens takes its new size, showing what it showed.
-    void dpiChanged() override;
-
-    // The controls a pick fills, in the order the readouts are written: R, G, B,
-    // Delphi, C++, HTML, H, S, L.
-    struct PickControls {
-        Image* lens;
-        Shape* swatch;
-        Button* pickButton;
-        std::array<Edit*, 9> readouts;
-    };
-    void setPickControls(const PickControls& controls) { controls_ = controls; }
-    // Brings the window back into view and to the front.
-    virtual void ShowFromTray() = 0;
-
   private:
-    PickControls controls_{};
+    Form& panel_;
+    Controls controls_;
+    std::function<void()> showPanel_;
     TfrmDesktop* desktop_ = nullptr;
     // What the lens last showed: where it looked in the snapshot, at which magnification;
     // none for the idle face.
