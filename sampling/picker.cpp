@@ -54,12 +54,12 @@ void Picker::ShowSample(int X, int Y, SampleColor color) {
 
     const std::array<std::string, 6> notations = FormatColorNotations(color);
     for (std::size_t i = 0; i < notations.size(); ++i)
-        controls_.readouts[i]->setText(notations[i]);
+        controls_.notations[i]->setText(notations[i]);
 
     const HSL hsl = RGBToHSL(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-    controls_.readouts[6]->setText(std::to_string(hsl.H));
-    controls_.readouts[7]->setText(std::to_string(hsl.S));
-    controls_.readouts[8]->setText(std::to_string(hsl.L));
+    controls_.hue.setText(std::to_string(hsl.H));
+    controls_.saturation.setText(std::to_string(hsl.S));
+    controls_.lightness.setText(std::to_string(hsl.L));
 }
 
 void Picker::EnablePickButton() {

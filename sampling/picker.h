@@ -26,13 +26,16 @@ class Picker {
     static constexpr int kScreenMargin = 60;  // from the screen's right and bottom edges
     static constexpr int kSettleMilliseconds = 50;
 
-    // The controls a pick fills, the readouts in the order they are written: R, G, B,
-    // Delphi, C++, HTML, H, S, L.
+    // The controls a pick fills; the notations in the order FormatColorNotations writes
+    // them: R, G, B, Delphi, C++, HTML.
     struct Controls {
         Image& lens;
         Shape& swatch;
         Button& pickButton;
-        std::array<Edit*, 9> readouts;
+        std::array<Edit*, 6> notations;
+        Edit& hue;
+        Edit& saturation;
+        Edit& lightness;
     };
 
     Picker(Form& panel, const Controls& controls, std::function<void()> showPanel);

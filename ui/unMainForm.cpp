@@ -70,7 +70,10 @@ TfrmMainForm::TfrmMainForm(Application& application)
              {imgZoom,
               shColor,
               btnPickColor,
-              {&edRed, &edGreen, &edBlue, &edDelphi, &edC, &edHTML, &edH, &edS, &edL}},
+              {&edRed, &edGreen, &edBlue, &edDelphi, &edC, &edHTML},
+              edH,
+              edS,
+              edL},
              [this] { ShowFromTray(); }) {
     styleControls();
     connectHandlers();
