@@ -42,7 +42,9 @@ means the portal is ready):
       pick-color SENDER REQUEST
       request-closed REQUEST
       request-close-unknown PATH   (Close where no request is, e.g. after silent calls)
-      unanswered MEMBER            (a call left without reply by --silent-calls)
+      unanswered MEMBER [INTERFACE [PROPERTY]]
+                                   (a call left without reply by --silent-calls; Get and
+                                   GetAll with what they asked for)
       open-uri SENDER URI PARENT_WINDOW
       denied MEMBER SENDER WHY     (a call the real portal refuses)
 """
@@ -142,11 +144,13 @@ class Portal:
         names = self.options.silent_calls
         return names is not None and ("all" in names or member in names)
 
-    def answer(self, member, ok, err, handler, *args):
+    def answer(self, call, ok, err, handler, *args):
         """Runs a method's handler and replies with its result or its error; under
-        --silent-calls keeps the callbacks and never replies."""
-        if self.silent(member):
-            self.record("unanswered", member)
+        --silent-calls keeps the callbacks and never replies. `call` is the member's name,
+        or a tuple of it and the arguments worth recording."""
+        call = (call,) if isinstance(call, str) else call
+        if self.silent(call[0]):
+            self.record("unanswered", *call)
             self.pending_replies.append((ok, err))
             return
         try:
@@ -310,11 +314,11 @@ class Properties(dbus.service.Object):
 
     @dbus.service.method(PROPERTIES_IFACE, in_signature="ss", out_signature="v", **ASYNC)
     def Get(self, interface, name, sender=None, ok=None, err=None):
-        self.portal.answer("Get", ok, err, self._property, interface, name)
+        self.portal.answer(("Get", interface, name), ok, err, self._property, interface, name)
 
     @dbus.service.method(PROPERTIES_IFACE, in_signature="s", out_signature="a{sv}", **ASYNC)
     def GetAll(self, interface, sender=None, ok=None, err=None):
-        self.portal.answer("GetAll", ok, err, self._properties, interface)
+        self.portal.answer(("GetAll", interface), ok, err, self._properties, interface)
 
     @dbus.service.method(PROPERTIES_IFACE, in_signature="ssv", out_signature="")
     def Set(self, interface, name, value):
