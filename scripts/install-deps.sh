@@ -17,6 +17,8 @@ test_packages=(
   "${build_packages[@]}"
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox trayer xdotool xclip x11-utils x11-xserver-utils
+  # The window managers and compositors of the end-to-end matrix, and what starts them.
+  xfwm4 picom i3-wm twm dbus-daemon python3
   "${windows_packages[@]}" wine wine64 imagemagick
   # The second compiler and the format check; the Debian package and its checks.
   clang clang-format git
