@@ -1,9 +1,7 @@
 #!/usr/bin/python3
-"""Reads from the session bus for the Wayland cases' shell scripts, one fact a line.
+"""Reads from the session bus what the Wayland cases' shell scripts cannot parse from
+gdbus, one fact a line.
 
-  bus_probe.py lines DEST PATH INTERFACE.METHOD [ARG...]
-      calls a method that returns an array of strings (string arguments only) and prints
-      each string on its own line
   bus_probe.py item NAME
       reads the StatusNotifierItem that NAME serves at /StatusNotifierItem and prints
       "PROPERTY<TAB>VALUE" for its plain properties, "ToolTipTitle<TAB>..." for the title
@@ -18,13 +16,6 @@ import sys
 import dbus
 
 ITEM_IFACE = "org.kde.StatusNotifierItem"
-
-
-def print_lines(bus, destination, path, method, args):
-    interface, member = method.rsplit(".", 1)
-    proxy = bus.get_object(destination, path, introspect=False)
-    for line in proxy.get_dbus_method(member, interface)(*args, timeout=5):
-        print(line)
 
 
 def pixmap_verdict(width, height, data):
@@ -57,9 +48,7 @@ def print_item(bus, name):
 def main(argv):
     bus = dbus.SessionBus()
     try:
-        if len(argv) >= 4 and argv[0] == "lines":
-            print_lines(bus, argv[1], argv[2], argv[3], argv[4:])
-        elif len(argv) == 2 and argv[0] == "item":
+        if len(argv) == 2 and argv[0] == "item":
             print_item(bus, argv[1])
         else:
             sys.exit(__doc__)

@@ -22,6 +22,9 @@ Options choose how it behaves:
   --silent-calls [MEMBER,...]      the methods named (all of them, Properties included,
                                    when none is named) never reply
   --screenshot-size WxH            the picture's size when there is no DISPLAY to ask
+  --log FILE                       appends each event (see Events below) to FILE as it
+                                   happens, for tests that read a file more cheaply than
+                                   they call over the bus
 
 The test drives it through org.huevista.TestPortal at /org/huevista/TestPortal (bus name
 org.huevista.TestPortal, taken once everything else is exported, so its owner appearing
@@ -38,7 +41,7 @@ means the portal is ready):
       session-closed SESSION client|disconnect
       screenshot SENDER REQUEST interactive=BOOL modal=BOOL
       screenshot-file PATH         (the picture answered with)
-      file-deleted PATH            (noticed when Events is called)
+      file-deleted PATH            (noticed within 100 ms)
       pick-color SENDER REQUEST
       request-closed REQUEST
       request-close-unknown PATH   (Close where no request is, e.g. after silent calls)
@@ -136,9 +139,14 @@ class Portal:
         self.deleted = set()
         self.workdir = tempfile.mkdtemp(prefix="fake-portal.")
         self.serial = 0
+        # Line-buffered, so a test reading the file sees each event as it happens.
+        self.log = open(options.log, "a", buffering=1) if options.log else None
 
     def record(self, *fields):
-        self.events.append("\t".join(str(field) for field in fields))
+        line = "\t".join(str(field) for field in fields)
+        self.events.append(line)
+        if self.log is not None:
+            self.log.write(line + "\n")
 
     def silent(self, member):
         names = self.options.silent_calls
@@ -221,10 +229,17 @@ class Portal:
                                 dbus.Dictionary({}, signature="sv"))
 
     def note_deleted_files(self):
+        """Records the pictures that are gone; true while some are still there."""
         for path in self.files:
             if path not in self.deleted and not os.path.exists(path):
                 self.deleted.add(path)
                 self.record("file-deleted", path)
+        return len(self.deleted) < len(self.files)
+
+    def watch_picture(self):
+        """Looks for the client deleting its pictures every 100 ms while one is left."""
+        if len(self.deleted) + 1 == len(self.files):
+            GLib.timeout_add(100, self.note_deleted_files)
 
     def cleanup(self):
         shutil.rmtree(self.workdir, ignore_errors=True)
@@ -458,6 +473,7 @@ class Screenshot(dbus.service.Object):
         png_of_one_colour(path, size[0], size[1], bytes.fromhex(colour))
         self.portal.files.append(path)
         self.portal.record("screenshot-file", path)
+        self.portal.watch_picture()
         return path
 
 
@@ -528,6 +544,7 @@ def parse_options(argv):
     parser.add_argument("--silent-calls", nargs="?", const="all", default=None,
                         type=lambda text: set(text.split(",")))
     parser.add_argument("--screenshot-size", type=size, default=(1280, 800))
+    parser.add_argument("--log")
     return parser.parse_args(argv)
 
 

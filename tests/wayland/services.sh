@@ -17,9 +17,13 @@ bus_free() { ! bus_owned "$1"; }
 # --- The portal --------------------------------------------------------------------------
 
 # start_portal OPTION...: the stand-in portal with fake_portal.py's options; sets PORTAL_PID
-# once it answers (it takes its control name last).
+# once it answers (it takes its control name last). Each portal writes its events to a log
+# of its own, PORTAL_LOG.
+PORTALS_STARTED=0
 start_portal() {
-    spawn "$SERVICES_DIR/fake_portal.py" "$@"
+    PORTALS_STARTED=$((PORTALS_STARTED + 1))
+    PORTAL_LOG=$E2E_WORK/portal-$PORTALS_STARTED.log
+    spawn "$SERVICES_DIR/fake_portal.py" --log "$PORTAL_LOG" "$@"
     PORTAL_PID=$!
     poll 10 bus_owned "$TEST_PORTAL" || fail "the test portal ($*) did not start"
 }
@@ -30,11 +34,8 @@ stop_portal() {
     poll 5 bus_free org.freedesktop.portal.Desktop || fail "the test portal kept its name"
 }
 
-# What the portal saw, one tab-separated line each (fake_portal.py lists the kinds).
-portal_events() {
-    "$SERVICES_DIR/bus_probe.py" lines "$TEST_PORTAL" /org/huevista/TestPortal \
-        org.huevista.TestPortal.Events
-}
+# What the running portal saw, one tab-separated line each (fake_portal.py lists the kinds).
+portal_events() { cat "$PORTAL_LOG"; }
 
 # portal_saw FIELD...: whether the portal recorded an event whose fields match the glob
 # patterns FIELD..., one for one.
