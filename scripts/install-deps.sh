@@ -6,6 +6,7 @@ set -euo pipefail
 build_packages=(
   cmake ninja-build g++ pkg-config
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libfreetype-dev libfontconfig-dev libstb-dev
+  libsystemd-dev
   fonts-dejavu-core fonts-liberation2
 )
 # The Windows programs: mingw-w64 with the posix thread model; GoogleTest from source.
@@ -17,6 +18,12 @@ test_packages=(
   "${build_packages[@]}"
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox trayer xdotool xclip x11-utils x11-xserver-utils
+  # The Wayland session: headless sway with XWayland, the screenshot portal (wlr's, which
+  # needs pipewire running; gtk's only lists the Access backend that makes the portal offer
+  # Screenshot), a bus of our own, and the cases' stand-in services in Python.
+  sway swaybg xwayland grim wl-clipboard pipewire
+  xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
+  dbus-daemon dbus-bin python3-dbus python3-gi
   # The window managers and compositors of the end-to-end matrix, and what starts them.
   xfwm4 picom i3-wm twm dbus-daemon python3
   "${windows_packages[@]}" wine wine64 imagemagick

@@ -56,8 +56,10 @@ mkdir -m 0700 "$sway_runtime" "$runtime"
 chown "$COMPOSITOR_UID:$COMPOSITOR_UID" "$sway_runtime"
 
 pids=()
+# A second signal during the clean-up (CTest's, say) must not leave the rest running.
 cleanup() {
   local i
+  trap '' INT TERM
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill "${pids[i]}" 2>/dev/null || true
   done

@@ -67,10 +67,12 @@ window_area_has() {
 
 # --- The pick ------------------------------------------------------------------------------
 
-# A pick shows the panel again (wherever sway keeps it) and the overlay over the screen.
+# A pick shows the overlay over the screen and the panel again, wherever sway keeps it. The
+# portal writes and the program decodes a PNG of the whole output, slower than an X capture;
+# the program gives the portal 5 s.
 wait_for_pick_panel() {
+    expect 10 "the overlay did not cover the screen" overlay_shown
     expect 5 "during a pick the panel is at '$(geometry "$PANEL" || true)'" is_viewable "$PANEL"
-    expect 5 "the overlay did not cover the screen" overlay_shown
 }
 
 # A point of the output 40 pixels in from the corner farthest from the panel; prints "X Y".
