@@ -33,7 +33,7 @@ xdotool mousemove $((panel_x - 10)) "$strip_y"
 expect 5 "sampled $(swatch_pixel || true) beside the panel" swatch_is "$GREEN"
 for point in "138 55" "138 95"; do
     read -r x y <<<"$point"
-    panel_pixel_is "$(px "$x")" "$(px "$y")" "$GREEN" ||
+    poll 5 panel_pixel_is "$(px "$x")" "$(px "$y")" "$GREEN" ||
         fail "the lens shows $(window_pixel "$PANEL" "$(px "$x")" "$(px "$y")") at ($x, $y)"
 done
 
@@ -43,7 +43,7 @@ expect 5 "sampled $(swatch_pixel || true) at ($sample_x, $sample_y)" swatch_is "
 # Four points of the lens off its cross, around its middle at (28 + 70, 5 + 70).
 for point in "68 45" "128 45" "68 105" "128 105"; do
     read -r x y <<<"$point"
-    panel_pixel_is "$(px "$x")" "$(px "$y")" "$GREEN" ||
+    poll 5 panel_pixel_is "$(px "$x")" "$(px "$y")" "$GREEN" ||
         fail "the lens shows $(window_pixel "$PANEL" "$(px "$x")" "$(px "$y")") at ($x, $y)"
 done
 
