@@ -68,6 +68,9 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+# CTest ends a case that overran with SIGKILL, which no trap sees; it kills the rest of the
+# process tree, so only the folder would stay. A watcher outside the tree removes it.
+( (tail --pid=$$ -f /dev/null; rm -rf "$workdir") </dev/null >/dev/null 2>&1 & )
 
 # Polls a check every 50 ms up to SECONDS; no fixed sleeps.
 wait_for() {
