@@ -1,8 +1,12 @@
 // Font selection through fontconfig:
 // - builds a pattern from family (metric-compatible stand-ins first for old Windows
 //   faces), weight, slant and pixel size; runs FcConfigSubstitute
-//   and FcDefaultSubstitute, then FcFontMatch (and FcFontSort when the best match cannot
-//   be opened);
+//   and FcDefaultSubstitute, then FcFontMatch;
+// - when the caller refuses the best match (unreadable, or a face that cannot draw plain
+//   text, such as the math face a config without alias rules may pick), offers every
+//   face that FcFontSort ranks for the request with the generic sans-serif family added,
+//   faces whose family names a sans face first: without aliases fontconfig knows no
+//   better;
 // - reports the file and face index of a match, and whether its weight or slant falls
 //   short of the request, so the rasteriser can embolden or slant it.
 // Follows the fontconfig user and developer documentation (fontconfig-devel, fonts-conf).
@@ -14,7 +18,9 @@
 #include <array>
 #include <cctype>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace huevista {
 namespace {
@@ -51,7 +57,10 @@ void AddFamily(FcPattern* pattern, const char* family) {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
 }
 
-PatternPtr RequestPattern(FcConfig* config, const FontSpec& request, double pixelSize) {
+enum class Fallback { None, SansSerif };
+
+PatternPtr RequestPattern(FcConfig* config, const FontSpec& request, double pixelSize,
+                          Fallback fallback) {
     PatternPtr pattern(FcPatternCreate());
     if (!pattern) return nullptr;
     for (const StandIn& standIn : kStandIns)
@@ -59,6 +68,7 @@ PatternPtr RequestPattern(FcConfig* config, const FontSpec& request, double pixe
             for (const char* family : standIn.families)
                 AddFamily(pattern.get(), family);
     AddFamily(pattern.get(), request.face.c_str());
+    if (fallback == Fallback::SansSerif) AddFamily(pattern.get(), "sans-serif");
     FcPatternAddInteger(pattern.get(), FC_WEIGHT,
                         request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -66,6 +76,27 @@ PatternPtr RequestPattern(FcConfig* config, const FontSpec& request, double pixe
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     return pattern;
+}
+
+std::string Lowered(const char* text) {
+    std::string lowered(text);
+    for (char& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+}
+
+// A proportional face whose family is called sans ("DejaVu Sans", "Noto Sans", ...).
+bool NamedSans(const FcPattern* face) {
+    int spacing = FC_PROPORTIONAL;
+    FcPatternGetInteger(face, FC_SPACING, 0, &spacing);
+    if (spacing >= FC_DUAL) return false;
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(face, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+        const std::string name = Lowered(reinterpret_cast<const char*>(family));
+        if (name.find("sans") != std::string::npos && name.find("mono") == std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 bool Locate(const FcPattern* face, const FontSpec& request, FaceLocation& out) {
@@ -97,19 +128,25 @@ FontconfigMatcher::~FontconfigMatcher() {
 bool FontconfigMatcher::findFace(const FontSpec& request, double pixelSize,
                                  const std::function<bool(const FaceLocation&)>& accept) {
     if (!config_) return false;
-    const PatternPtr pattern = RequestPattern(config_, request, pixelSize);
+    const PatternPtr pattern = RequestPattern(config_, request, pixelSize, Fallback::None);
     if (!pattern) return false;
 
-    FaceLocation location;
+    FaceLocation best;
     FcResult result = FcResultNoMatch;
-    const PatternPtr best(FcFontMatch(config_, pattern.get(), &result));
-    if (best && Locate(best.get(), request, location) && accept(location)) return true;
+    const PatternPtr match(FcFontMatch(config_, pattern.get(), &result));
+    if (match && Locate(match.get(), request, best) && accept(best)) return true;
 
-    // The best match is unreadable (a broken or vanished file): take the next best.
-    const FontSetPtr all(FcFontSort(config_, pattern.get(), FcFalse, nullptr, &result));
+    const PatternPtr fallback = RequestPattern(config_, request, pixelSize, Fallback::SansSerif);
+    if (!fallback) return false;
+    const FontSetPtr all(FcFontSort(config_, fallback.get(), FcFalse, nullptr, &result));
     if (!all) return false;
-    for (int i = 0; i < all->nfont; ++i) {
-        if (Locate(all->fonts[i], request, location) && accept(location)) return true;
+    std::vector<const FcPattern*> faces(all->fonts, all->fonts + all->nfont);
+    std::stable_partition(faces.begin(), faces.end(), NamedSans);
+    for (const FcPattern* face : faces) {
+        FaceLocation location;
+        if (!Locate(face, request, location)) continue;
+        if (location.file == best.file && location.index == best.index) continue;  // refused
+        if (accept(location)) return true;
     }
     return false;
 }

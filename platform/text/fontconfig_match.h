@@ -30,8 +30,8 @@ class FontconfigMatcher {
     FontconfigMatcher& operator=(const FontconfigMatcher&) = delete;
 
     // Offers `accept` the best match for `request` at `pixelSize` (the em in pixels), then,
-    // should it refuse, every other installed face from best to worst. Returns whether a
-    // face was accepted; false only when no usable font is installed.
+    // should it refuse, every other installed face, sans faces first. Returns whether a
+    // face was accepted; false when `accept` took none of them.
     bool findFace(const FontSpec& request, double pixelSize,
                   const std::function<bool(const FaceLocation&)>& accept);
 

@@ -6,7 +6,8 @@
 //   rounded;
 // - rasterises anti-aliased 8-bit glyphs, emboldening or slanting a face that lacks the
 //   requested style (FT_GlyphSlot_Embolden, FT_GlyphSlot_Oblique);
-// - falls back to the nearest strike of a face that has only bitmaps.
+// - falls back to the nearest strike of a face that has only bitmaps;
+// - tells whether a face can draw plain text at all (its glyphs and its proportions).
 // Follows the FreeType 2 API reference and the OpenType OS/2 and post tables.
 #include "platform/text/freetype_font.h"
 
@@ -24,6 +25,14 @@ namespace {
 constexpr int kDefaultCellHeight = 16;
 // Far beyond any layout; keeps a stray height from asking FreeType for absurd sizes.
 constexpr int kLargestEm = 2048;
+// Text faces have cells of about 1.1 to 1.5 ems. A cell beyond these bounds belongs to a
+// face made for something else (a math face's cell is over 4 ems): text sized by its em
+// would be lost in a box laid out for a text face, or spill out of it.
+constexpr double kSmallestCellPerEm = 0.8;
+constexpr double kLargestCellPerEm = 2.0;
+// Every text the program draws is made of these.
+constexpr char32_t kFirstPlainCharacter = U' ';
+constexpr char32_t kLastPlainCharacter = U'~';
 
 struct VerticalExtent {
     double ascent;   // font units above the baseline
@@ -87,8 +96,8 @@ std::unique_ptr<FreeTypeFont> FreeTypeFont::Open(FT_Library library, const FaceL
 }
 
 FreeTypeFont::FreeTypeFont(FT_Face face, const FaceLocation& location, const FontSpec& request)
-    : face_(face),
-      request_(request),
+    : RasterFont(request),
+      face_(face),
       synthesiseBold_(location.synthesiseBold),
       synthesiseOblique_(location.synthesiseOblique && FT_IS_SCALABLE(face)) {}
 
@@ -97,14 +106,14 @@ FreeTypeFont::~FreeTypeFont() {
 }
 
 bool FreeTypeFont::applySize() {
-    const double layoutScale = (request_.dpi > 0 ? request_.dpi : 96) / 96.0;
+    const FontSpec& spec = request();
+    const double layoutScale = (spec.dpi > 0 ? spec.dpi : 96) / 96.0;
     const int cell =
-        request_.height >= 0
-            ? std::max(1,
-                       RoundPixels((request_.height == 0 ? kDefaultCellHeight : request_.height) *
-                                   layoutScale))
+        spec.height >= 0
+            ? std::max(1, RoundPixels((spec.height == 0 ? kDefaultCellHeight : spec.height) *
+                                      layoutScale))
             : 0;
-    const int emWanted = std::clamp(RoundPixels(-request_.height * layoutScale), 1, kLargestEm);
+    const int emWanted = std::clamp(RoundPixels(-spec.height * layoutScale), 1, kLargestEm);
 
     if (!FT_IS_SCALABLE(face_)) {
         if (face_->num_fixed_sizes <= 0) return false;
@@ -119,12 +128,15 @@ bool FreeTypeFont::applySize() {
         if (FT_Select_Size(face_, best) != 0) return false;
         metrics_.ascent = RoundPixels26Dot6(face_->size->metrics.ascender);
         metrics_.descent = RoundPixels26Dot6(-face_->size->metrics.descender);
+        const int strikeEm = face_->size->metrics.y_ppem;
+        cellPerEm_ = strikeEm > 0 ? static_cast<double>(metrics_.height()) / strikeEm : 0;
         underline_ = {std::min(1, std::max(0, metrics_.descent - 1)), 1};
         return true;
     }
 
     const VerticalExtent extent = WinExtent(face_);
     const double unitsPerEm = face_->units_per_EM;
+    cellPerEm_ = (extent.ascent + extent.descent) / unitsPerEm;
     // A cell height fixes the em through the win metrics; an em is taken as asked.
     const double em =
         cell > 0
@@ -147,13 +159,11 @@ bool FreeTypeFont::applySize() {
     return true;
 }
 
-const RasterGlyph& FreeTypeFont::glyph(char32_t character) {
-    const bool ascii = character < ascii_.size();
-    if (ascii && ascii_[character]) return *ascii_[character];
-    auto found = glyphs_.find(character);
-    if (found == glyphs_.end()) found = glyphs_.emplace(character, rasterise(character)).first;
-    if (ascii) ascii_[character] = &found->second;
-    return found->second;
+bool FreeTypeFont::drawsPlainText() const {
+    if (cellPerEm_ < kSmallestCellPerEm || cellPerEm_ > kLargestCellPerEm) return false;
+    for (char32_t character = kFirstPlainCharacter; character <= kLastPlainCharacter; ++character)
+        if (FT_Get_Char_Index(face_, character) == 0) return false;
+    return true;
 }
 
 RasterGlyph FreeTypeFont::rasterise(char32_t character) {

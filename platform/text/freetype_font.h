@@ -3,63 +3,36 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <array>
-#include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 #include "platform/text.h"
 #include "platform/text/fontconfig_match.h"
+#include "platform/text/raster_font.h"
 
 namespace huevista {
 
-// One rasterised character: its coverage (0..255) and where it sits relative to the pen.
-struct RasterGlyph {
-    int advance = 0;  // whole pixels, as the text is laid out
-    int left = 0;     // ink box: left edge right of the pen,
-    int top = 0;      // top edge above the baseline
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> coverage;  // width * height, row by row
-};
-
-// Where the underline lies: rows counted down from the first row below the baseline.
-struct UnderlinePlacement {
-    int offset = 0;
-    int thickness = 1;
-};
-
-// One face at one size, measured the way GDI measures it, with the glyphs it has drawn.
-class FreeTypeFont {
+// One face at one size, measured the way GDI measures it.
+class FreeTypeFont final : public RasterFont {
   public:
     // Opens the face and sizes it for `request` at its dpi; null when FreeType cannot read it.
     static std::unique_ptr<FreeTypeFont> Open(FT_Library library, const FaceLocation& location,
                                               const FontSpec& request);
-    ~FreeTypeFont();
-    FreeTypeFont(const FreeTypeFont&) = delete;
-    FreeTypeFont& operator=(const FreeTypeFont&) = delete;
+    ~FreeTypeFont() override;
 
-    const FontSpec& request() const { return request_; }
-    const FontMetrics& metrics() const { return metrics_; }
-    const UnderlinePlacement& underline() const { return underline_; }
-    // The glyph for a character, rasterised on first use and kept: a repaint of the same
-    // text does no FreeType work.
-    const RasterGlyph& glyph(char32_t character);
+    // Whether the face can draw the program's text: a glyph for every printable ASCII
+    // character, and a cell of ordinary proportions. A math or symbol face that fontconfig
+    // offers for want of anything better fails, as its text would be lost in its boxes.
+    bool drawsPlainText() const;
 
   private:
     FreeTypeFont(FT_Face face, const FaceLocation& location, const FontSpec& request);
     bool applySize();
-    RasterGlyph rasterise(char32_t character);
+    RasterGlyph rasterise(char32_t character) override;
 
     FT_Face face_;
-    FontSpec request_;
     bool synthesiseBold_;
     bool synthesiseOblique_;
-    FontMetrics metrics_;
-    UnderlinePlacement underline_;
-    std::unordered_map<char32_t, RasterGlyph> glyphs_;  // its nodes stay put as it grows
-    std::array<const RasterGlyph*, 128> ascii_{};  // the readouts' characters, looked up directly
+    double cellPerEm_ = 0;  // the cell's height in ems, as the face's metrics give it
 };
 
 }  // namespace huevista

@@ -1,14 +1,18 @@
 // The text engine of Linux builds:
 // - fonts resolved through fontconfig (fontconfig_match.cpp), opened and sized by
-//   FreeType the way GDI sizes them (freetype_font.cpp);
+//   FreeType the way GDI sizes them (freetype_font.cpp); a face that cannot draw plain
+//   text is passed over, and where no installed face can, our built-in face draws
+//   (builtin_font.cpp), said once on stderr;
 // - each line laid out with whole-pixel hinted advances, its glyphs composed into one
 //   coverage mask and blended over the target, turned counter-clockwise for upward text.
 // Not thread-safe: one engine serves the one thread that paints.
 #include "platform/text/freetype_text.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/text/builtin_font.h"
 #include "platform/text/coverage_mask.h"
 #include "platform/text/fontconfig_match.h"
 #include "platform/text/freetype_font.h"
@@ -46,25 +50,22 @@ class FreeTypeTextEngine final : public TextEngine {
     FontHandle resolveFont(const FontSpec& request) override {
         for (std::size_t i = 0; i < fonts_.size(); ++i)
             if (fonts_[i]->request() == request) return static_cast<FontHandle>(i + 1);
-        if (!library_) return 0;
-
-        std::unique_ptr<FreeTypeFont> opened;
-        matcher_.findFace(request, PatternPixelSize(request), [&](const FaceLocation& face) {
-            opened = FreeTypeFont::Open(library_, face, request);
-            return opened != nullptr;
-        });
-        if (!opened) return 0;
-        fonts_.push_back(std::move(opened));
+        std::unique_ptr<RasterFont> font = openInstalled(request);
+        if (!font) {
+            sayNoFontDrawsText();
+            font = std::make_unique<BuiltInFont>(request);
+        }
+        fonts_.push_back(std::move(font));
         return static_cast<FontHandle>(fonts_.size());
     }
 
     FontMetrics metrics(FontHandle handle) override {
-        FreeTypeFont* font = find(handle);
+        RasterFont* font = find(handle);
         return font ? font->metrics() : FontMetrics{};
     }
 
     Size measure(FontHandle handle, std::string_view utf8) override {
-        FreeTypeFont* font = find(handle);
+        RasterFont* font = find(handle);
         if (!font) return {};
         int width = 0;
         for (std::size_t position = 0; position < utf8.size();)
@@ -74,7 +75,7 @@ class FreeTypeTextEngine final : public TextEngine {
 
     void draw(Bitmap& target, const Rect& clip, FontHandle handle, std::string_view utf8,
               Point origin, Pixel color, TextDirection direction) override {
-        FreeTypeFont* font = find(handle);
+        RasterFont* font = find(handle);
         if (!font || utf8.empty() || target.empty()) return;
         const int width = layOut(*font, utf8);
         composeMask(*font, width);
@@ -82,13 +83,35 @@ class FreeTypeTextEngine final : public TextEngine {
     }
 
   private:
-    FreeTypeFont* find(FontHandle handle) {
+    // The best installed face for the request that can draw plain text, or null.
+    std::unique_ptr<RasterFont> openInstalled(const FontSpec& request) {
+        if (!library_) return nullptr;
+        std::unique_ptr<FreeTypeFont> opened;
+        matcher_.findFace(request, PatternPixelSize(request), [&](const FaceLocation& face) {
+            opened = FreeTypeFont::Open(library_, face, request);
+            if (opened && !opened->drawsPlainText()) opened.reset();
+            return opened != nullptr;
+        });
+        return opened;
+    }
+
+    // Once: the user sees boxy letters and should know why, and what to install.
+    void sayNoFontDrawsText() {
+        if (saidNoFont_) return;
+        saidNoFont_ = true;
+        std::fputs(
+            "huevista: no installed font can draw the interface's text; using a built-in "
+            "face. Install a text font (fonts-dejavu-core or fonts-liberation2, say).\n",
+            stderr);
+    }
+
+    RasterFont* find(FontHandle handle) {
         if (handle == 0 || handle > fonts_.size()) return nullptr;
         return fonts_[handle - 1].get();
     }
 
     // Places the line's glyphs in its text box; returns the advance width.
-    int layOut(FreeTypeFont& font, std::string_view utf8) {
+    int layOut(RasterFont& font, std::string_view utf8) {
         placed_.clear();
         const int baseline = font.metrics().ascent;
         int pen = 0;
@@ -101,7 +124,7 @@ class FreeTypeTextEngine final : public TextEngine {
     }
 
     // The mask covers the text box and any ink that overhangs it.
-    void composeMask(const FreeTypeFont& font, int width) {
+    void composeMask(const RasterFont& font, int width) {
         const FontMetrics& metrics = font.metrics();
         Rect area{0, 0, width, metrics.height()};
         for (const PlacedGlyph& placed : placed_)
@@ -120,7 +143,8 @@ class FreeTypeTextEngine final : public TextEngine {
 
     FT_Library library_ = nullptr;
     FontconfigMatcher matcher_;
-    std::vector<std::unique_ptr<FreeTypeFont>> fonts_;  // handle n is fonts_[n - 1]
+    std::vector<std::unique_ptr<RasterFont>> fonts_;  // handle n is fonts_[n - 1]
+    bool saidNoFont_ = false;
     std::vector<PlacedGlyph> placed_;
     CoverageMask mask_;
 };
