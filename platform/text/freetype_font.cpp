@@ -106,14 +106,14 @@ FreeTypeFont::~FreeTypeFont() {
 }
 
 bool FreeTypeFont::applySize() {
-    const FontSpec& spec = request();
-    const double layoutScale = (spec.dpi > 0 ? spec.dpi : 96) / 96.0;
+    const FontSpec& asked = request();
+    const double layoutScale = (asked.dpi > 0 ? asked.dpi : 96) / 96.0;
     const int cell =
-        spec.height >= 0
-            ? std::max(1, RoundPixels((spec.height == 0 ? kDefaultCellHeight : spec.height) *
+        asked.height >= 0
+            ? std::max(1, RoundPixels((asked.height == 0 ? kDefaultCellHeight : asked.height) *
                                       layoutScale))
             : 0;
-    const int emWanted = std::clamp(RoundPixels(-spec.height * layoutScale), 1, kLargestEm);
+    const int emWanted = std::clamp(RoundPixels(-asked.height * layoutScale), 1, kLargestEm);
 
     if (!FT_IS_SCALABLE(face_)) {
         if (face_->num_fixed_sizes <= 0) return false;
