@@ -24,6 +24,9 @@ enum class WindowKind {
     Normal,       // an ordinary top-level window
     AlwaysOnTop,  // stays above ordinary windows
     Overlay,      // covers the screen, directly below the always-on-top window
+    // A tool tip: above every other window, never activated and never given the keyboard
+    // focus; the pointer passes through it to the window below, as if it were not there.
+    ToolTip,
 };
 
 struct WindowOptions {
@@ -72,6 +75,12 @@ enum class EventType {
     TrayClick,       // the tray icon was clicked
     DisplayChanged,  // the screen's size or arrangement changed
     DpiChanged,      // the window's dpi changed: moved to another monitor, or a new setting
+    Timer,           // a timer set with setTimer ran out; the event's `timer` says which
+    // The pointer over the tray icon (TrayMouseMove, screenPosition set) and leaving it.
+    // Only a tray that shows no hint of its own (X11's XEmbed tray) reports them: the
+    // program shows the hint itself.
+    TrayMouseMove,
+    TrayMouseLeave,
 };
 
 struct Event {
@@ -84,6 +93,7 @@ struct Event {
     Key key = Key::None;
     char32_t character = 0;  // for Key::Character
     int dpi = 0;             // DpiChanged: the window's new dpi
+    int timer = 0;           // Timer: the id given to setTimer
 };
 
 // Draws a square icon `size` pixels a side: each tray asks for the size it shows, so the
@@ -126,6 +136,17 @@ class Platform {
     virtual bool waitEvent(Event& event) = 0;
     virtual bool pollEvent(Event& event) = 0;
 
+    // Timers: one Timer event carrying `id` comes `milliseconds` after setTimer, while the
+    // program waits for events or polls them; setting an id that runs restarts it.
+    // killTimer stops it, though an event of it that was due already may still come, so
+    // a program that restarts timers gives each start a new id. Ids are the program's,
+    // from 1. Backends wake waitEvent for the earliest timer (X11: poll()'s timeout;
+    // Win32: SetTimer on the hidden window). The headless desktop keeps virtual time,
+    // which passes only where the script says so (NullPlatform::elapse) or the program
+    // sleeps; never real time.
+    virtual void setTimer(int id, int milliseconds) = 0;
+    virtual void killTimer(int id) = 0;
+
     // Screen.
     virtual Size desktopSize() = 0;    // the primary screen
     virtual Rect virtualScreen() = 0;  // all monitors together: the box around them
@@ -167,6 +188,7 @@ class Platform {
     // Asks the desktop to open an http, https or mailto link. False when it refused.
     virtual bool openLink(std::string_view url) = 0;
 
+    // Blocks the program for a while; timers that come due meanwhile fire afterwards.
     virtual void sleep(int milliseconds) = 0;
 };
 

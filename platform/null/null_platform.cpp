@@ -1,6 +1,7 @@
 #include "platform/null/null_platform.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/text/host_text.h"
 
@@ -12,9 +13,17 @@ bool IsPointerEvent(EventType type) {
            type == EventType::MouseUp;
 }
 
-// Always-on-top windows are stacked above all others, whatever their order.
+// Always-on-top windows are stacked above all others, whatever their order, and tool
+// tips above those.
 int Band(const NullPlatform::WindowState& state) {
-    return state.options.kind == WindowKind::AlwaysOnTop ? 1 : 0;
+    switch (state.options.kind) {
+        case WindowKind::AlwaysOnTop:
+            return 1;
+        case WindowKind::ToolTip:
+            return 2;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -73,10 +82,14 @@ std::vector<WindowHandle> NullPlatform::stackingOrder() const {
     return visible;
 }
 
+// Tool tips let the pointer through to the window below.
 WindowHandle NullPlatform::windowAt(Point screenPoint) const {
     const std::vector<WindowHandle> order = stackingOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (windows_.at(*it).bounds.contains(screenPoint)) return *it;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const WindowState& state = windows_.at(*it);
+        if (state.options.kind != WindowKind::ToolTip && state.bounds.contains(screenPoint))
+            return *it;
+    }
     return 0;
 }
 
@@ -109,8 +122,8 @@ void NullPlatform::queuePointer(EventType type, Point screenPoint, MouseButton b
 }
 
 std::size_t NullPlatform::pendingEvents() const {
-    return static_cast<std::size_t>(
-        std::count_if(queue_.begin(), queue_.end(), [](const Scripted& s) { return !s.settle; }));
+    return static_cast<std::size_t>(std::count_if(
+        queue_.begin(), queue_.end(), [](const Scripted& s) { return s.kind == Scripted::Input; }));
 }
 
 void NullPlatform::moveMouse(Point to) {
@@ -148,6 +161,15 @@ void NullPlatform::clickTrayIcon() {
     if (trayIconShown()) queue_.push_back({{.type = EventType::TrayClick}});
 }
 
+void NullPlatform::hoverTrayIcon(Point at) {
+    if (trayIconShown())
+        queue_.push_back({{.type = EventType::TrayMouseMove, .screenPosition = at}});
+}
+
+void NullPlatform::leaveTrayIcon() {
+    if (trayIconShown()) queue_.push_back({{.type = EventType::TrayMouseLeave}});
+}
+
 void NullPlatform::minimize(WindowHandle handle) {
     queue_.push_back({{.type = EventType::Minimized, .window = handle}});
 }
@@ -167,15 +189,18 @@ bool NullPlatform::pollEvent(Event& event) {
 }
 
 bool NullPlatform::deliverNext(Event& event, bool passSettles) {
-    while (!synthesized_.empty() || !queue_.empty()) {
+    for (;;) {
         if (!synthesized_.empty()) {
             event = synthesized_.front();
             synthesized_.pop_front();
             return true;
         }
-        if (queue_.front().settle) {
+        if (takeDueTimer(event)) return true;
+        if (queue_.empty()) return false;
+        if (queue_.front().kind != Scripted::Input) {
             if (!passSettles) return false;
-            queue_.pop_front();
+            if (queue_.front().kind == Scripted::Settle || !passTime(queue_.front().milliseconds))
+                queue_.pop_front();
             continue;
         }
         event = queue_.front().event;
@@ -188,7 +213,43 @@ bool NullPlatform::deliverNext(Event& event, bool passSettles) {
         if (event.type == EventType::KeyDown && event.window == 0) continue;
         return true;
     }
-    return false;
+}
+
+// Lets time pass up to the next timer within `milliseconds`, taking that part off the
+// wait; true while some of the wait is left.
+bool NullPlatform::passTime(int& milliseconds) {
+    long long until = clock_ + milliseconds;
+    for (const auto& [id, due] : timers_)
+        until = std::min(until, std::max(due.at, clock_));
+    milliseconds -= static_cast<int>(until - clock_);
+    clock_ = until;
+    return milliseconds > 0;
+}
+
+bool NullPlatform::takeDueTimer(Event& event) {
+    auto next = timers_.end();
+    for (auto it = timers_.begin(); it != timers_.end(); ++it)
+        if (it->second.at <= clock_ &&
+            (next == timers_.end() || std::tie(it->second.at, it->second.order) <
+                                          std::tie(next->second.at, next->second.order)))
+            next = it;
+    if (next == timers_.end()) return false;
+    event = Event{.type = EventType::Timer, .timer = next->first};
+    timers_.erase(next);
+    return true;
+}
+
+void NullPlatform::setTimer(int id, int milliseconds) {
+    timers_[id] = {clock_ + std::max(milliseconds, 0), timersSet_++};
+}
+
+void NullPlatform::killTimer(int id) {
+    timers_.erase(id);
+}
+
+void NullPlatform::sleep(int milliseconds) {
+    slept_ += milliseconds;
+    clock_ += std::max(milliseconds, 0);
 }
 
 // Gives a scripted pointer event its window and client position, as a window system
@@ -331,7 +392,7 @@ Point NullPlatform::windowPosition(WindowHandle window) {
 
 void NullPlatform::activateWindow(WindowHandle window) {
     WindowState* state = find(window);
-    if (state == nullptr || !state->visible) return;
+    if (state == nullptr || !state->visible || state->options.kind == WindowKind::ToolTip) return;
     raise(window);
     setActive(window);
 }

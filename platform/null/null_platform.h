@@ -2,17 +2,22 @@
 
 // The headless desktop: a whole desktop in memory for tests.
 // - a screen Bitmap the test sets, with the visible windows composited over it in
-//   stacking order (always-on-top windows above the rest), so a capture taken after
-//   hiding a window does not contain it;
+//   stacking order (always-on-top windows above the rest, tool tips above those), so a
+//   capture taken after hiding a window does not contain it;
 // - scripted input, delivered as a window system would: the pointer goes to the topmost
 //   window under it (or to the window that holds the pressed button), keys to the active
 //   window; a caption drag moves its window with the scripted pointer;
 // - recorded clipboard, hot key, tray icon, opened links and sleeps;
+// - virtual time for timers: it passes only where the script says (elapse) and while
+//   the program sleeps, so a test of a delay neither waits for it nor depends on the
+//   machine's speed;
 // - failures to switch on: capture fails, the hot key is held by another program, no
 //   tray host, links refused.
 // waitEvent returns false once the script is used up, so a message loop under test ends.
 // settle() marks where the user waits for the program to become idle: pollEvent (a drain
-// inside a handler) stops there, waitEvent (the idle message loop) goes on.
+// inside a handler) stops there, waitEvent (the idle message loop) goes on. elapse()
+// is such a mark too, where time passes as well: the timers due meanwhile fire in order,
+// each at its moment, before what the script says next.
 
 #include <deque>
 #include <map>
@@ -68,11 +73,20 @@ class NullPlatform final : public Platform {
     void pressCharacter(char32_t character, unsigned modifiers = 0);
     void pressHotKey();
     void clickTrayIcon();
+    // The pointer over the tray icon at a screen point, and leaving it, as a tray that
+    // shows no hint of its own reports them.
+    void hoverTrayIcon(Point at);
+    void leaveTrayIcon();
     void minimize(WindowHandle handle);
     void requestClose(WindowHandle handle);
     void post(const Event& event) { queue_.push_back({event}); }
     // What follows happens only once the program waits for input again.
-    void settle() { queue_.push_back({{}, true}); }
+    void settle() { queue_.push_back({{}, Scripted::Settle}); }
+    // The user waits: `milliseconds` of virtual time pass once the program is idle.
+    void elapse(int milliseconds) { queue_.push_back({{}, Scripted::Elapse, milliseconds}); }
+    // Virtual time since the desktop started, in milliseconds.
+    long long clock() const { return clock_; }
+    bool timerRunning(int id) const { return timers_.count(id) != 0; }
     std::size_t pendingEvents() const;
 
     // What the program did.
@@ -116,6 +130,8 @@ class NullPlatform final : public Platform {
     void beginCaptionDrag(WindowHandle window, Point screenPoint) override;
     bool waitEvent(Event& event) override;
     bool pollEvent(Event& event) override;
+    void setTimer(int id, int milliseconds) override;
+    void killTimer(int id) override;
     Size desktopSize() override;
     Rect virtualScreen() override { return Rect::FromSize(origin_, screen_.size()); }
     std::vector<Monitor> monitors() override { return monitors_; }
@@ -133,7 +149,7 @@ class NullPlatform final : public Platform {
     bool addTrayIcon(const IconPainter& icon, std::string_view hint) override;
     void removeTrayIcon() override;
     bool openLink(std::string_view url) override;
-    void sleep(int milliseconds) override { slept_ += milliseconds; }
+    void sleep(int milliseconds) override;
 
   private:
     WindowState* find(WindowHandle handle);
@@ -141,6 +157,8 @@ class NullPlatform final : public Platform {
     void setActive(WindowHandle handle);
     void queuePointer(EventType type, Point screenPoint, MouseButton button);
     bool deliverNext(Event& event, bool passSettles);
+    bool passTime(int& milliseconds);
+    bool takeDueTimer(Event& event);
     bool resolvePointer(Event& event);
     bool followDrag(const Event& raw);
     int dpiAt(const Rect& bounds) const;
@@ -162,7 +180,8 @@ class NullPlatform final : public Platform {
     WindowHandle pointerGrab_ = 0;  // the window that holds the pressed button
     struct Scripted {
         Event event;
-        bool settle = false;
+        enum Kind { Input, Settle, Elapse } kind = Input;
+        int milliseconds = 0;  // Elapse: what is left of the wait
     };
     std::deque<Scripted> queue_;     // the script; pointer events carry screen positions only
     std::deque<Event> synthesized_;  // what the desktop itself says (focus, leave), first
@@ -183,6 +202,13 @@ class NullPlatform final : public Platform {
     int trayAdds_ = 0;
     std::vector<std::string> openedLinks_;
     int slept_ = 0;
+    long long clock_ = 0;
+    struct Due {
+        long long at = 0;
+        long long order = 0;  // timers due at the same moment fire in the order set
+    };
+    std::map<int, Due> timers_;
+    long long timersSet_ = 0;
     int captures_ = 0;
 };
 

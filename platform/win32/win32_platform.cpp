@@ -2,6 +2,8 @@
 // for the clipboard, the tray icon and broadcasts, hot keys, the screen and the shell.
 // Window procedures translate messages into queued Events; waitEvent blocks in
 // GetMessageW (MSDN: "Using Messages and Message Queues"), pollEvent uses PeekMessageW.
+// Timers are the hidden window's (SetTimer with the program's id; the first WM_TIMER
+// kills it, as ours fire once).
 // Messages are dispatched without TranslateMessage: keys are read as virtual keys, and
 // no WM_SYSCHAR means no beep for Alt+letter.
 
@@ -51,6 +53,11 @@ class Win32Platform final : public Platform {
                 queue_.push(Event{.type = EventType::DisplayChanged});
                 return true;
             }
+            if (message == WM_TIMER) {
+                KillTimer(messages_.hwnd(), wParam);
+                queue_.push(Event{.type = EventType::Timer, .timer = static_cast<int>(wParam)});
+                return true;
+            }
             return false;
         });
         return true;
@@ -91,6 +98,12 @@ class Win32Platform final : public Platform {
         }
         return true;
     }
+
+    void setTimer(int id, int milliseconds) override {
+        SetTimer(messages_.hwnd(), static_cast<UINT_PTR>(id),
+                 static_cast<UINT>(std::max(milliseconds, 0)), nullptr);
+    }
+    void killTimer(int id) override { KillTimer(messages_.hwnd(), static_cast<UINT_PTR>(id)); }
 
     bool pollEvent(Event& event) override {
         while (!queue_.pop(event)) {

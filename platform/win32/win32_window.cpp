@@ -2,8 +2,11 @@
 // - "Window Styles" and "Extended Window Styles": WS_POPUP, no border, so the window
 //   rectangle is the client area; WS_EX_TOPMOST for the always-on-top window,
 //   WS_EX_TOOLWINDOW for windows kept out of the taskbar, WS_EX_APPWINDOW for the others;
+//   a tool tip is a topmost tool window with WS_EX_NOACTIVATE, shown with SetWindowPos
+//   (HWND_TOPMOST, SWP_NOACTIVATE | SWP_SHOWWINDOW) so that it never takes the focus;
 // - WM_NCHITTEST answers HTCLIENT everywhere: the toolkit decides what drags the window
 //   and starts the drag itself (WM_NCLBUTTONDOWN with HTCAPTION, "Moving a window");
+//   a tool tip answers HTTRANSPARENT, so the pointer reaches the window below it;
 // - mouse input: GET_X_LPARAM / GET_Y_LPARAM (signed, for multiple monitors), SetCapture
 //   while a button is down, TrackMouseEvent for WM_MOUSELEAVE;
 // - keyboard input: WM_KEYDOWN and WM_SYSKEYDOWN (Alt+letter); Alt+F4 is left to
@@ -37,6 +40,8 @@ DWORD StyleOf(const WindowOptions& options) {
 }
 
 DWORD ExtendedStyleOf(const WindowOptions& options) {
+    if (options.kind == WindowKind::ToolTip)
+        return WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
     DWORD style = options.inTaskbar ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     if (options.kind == WindowKind::AlwaysOnTop) style |= WS_EX_TOPMOST;
     return style;
@@ -107,8 +112,14 @@ void Windows::destroy(WindowHandle handle) {
 }
 
 void Windows::show(WindowHandle handle) {
-    if (Window* window = find(handle))
-        ShowWindow(window->hwnd, IsIconic(window->hwnd) ? SW_RESTORE : SW_SHOW);
+    Window* window = find(handle);
+    if (!window) return;
+    if (window->kind == WindowKind::ToolTip) {
+        SetWindowPos(window->hwnd, HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        return;
+    }
+    ShowWindow(window->hwnd, IsIconic(window->hwnd) ? SW_RESTORE : SW_SHOW);
 }
 
 void Windows::hide(WindowHandle handle) {
@@ -143,7 +154,8 @@ Point Windows::position(WindowHandle handle) {
 
 void Windows::activate(WindowHandle handle) {
     Window* window = find(handle);
-    if (!window || GetForegroundWindow() == window->hwnd) return;
+    if (!window || window->kind == WindowKind::ToolTip || GetForegroundWindow() == window->hwnd)
+        return;
     if (SetForegroundWindow(window->hwnd)) return;
     // Windows gives the foreground only to the thread that has the input: share it with
     // the foreground window's thread for the moment of the switch.
@@ -239,7 +251,10 @@ LRESULT Windows::handle(Window& window, UINT message, WPARAM wParam, LPARAM lPar
     HWND hwnd = window.hwnd;
     switch (message) {
         case WM_NCHITTEST:
-            return HTCLIENT;
+            return window.kind == WindowKind::ToolTip ? HTTRANSPARENT : HTCLIENT;
+        case WM_MOUSEACTIVATE:
+            if (window.kind == WindowKind::ToolTip) return MA_NOACTIVATE;
+            break;
         case WM_MOUSEMOVE:
             if (!window.trackingLeave) {
                 TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
@@ -358,10 +373,12 @@ void Windows::push(Window& window, EventType type) {
 // this one, so the program ends at the latest dpi, and is not applied inside this one.
 // The overlay is the exception: it spans monitors of several dpis, its own dpi changes as
 // it is laid over the virtual screen, and the suggestion would scale it off the screen's
-// pixels, so it stays where the program put it.
+// pixels, so it stays where the program put it. So does a tool tip, which the program
+// draws at its tool's dpi and places by the pointer.
 void Windows::dpiChanged(Window& window, int dpi, const RECT& suggested) {
     Event changed{.type = EventType::DpiChanged, .window = window.handle, .dpi = dpi};
-    const bool keepsRectangle = window.kind == WindowKind::Overlay;
+    const bool keepsRectangle =
+        window.kind == WindowKind::Overlay || window.kind == WindowKind::ToolTip;
     changed.position =
         keepsRectangle ? position(window.handle)
                        : Point{static_cast<int>(suggested.left), static_cast<int>(suggested.top)};

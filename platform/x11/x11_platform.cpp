@@ -1,6 +1,7 @@
 // The X11 backend of the platform interface: one connection shared by the windows, the
 // screen, the clipboard, the hot keys and the tray icon; each X event goes to the part it
-// belongs to. Waiting blocks in poll() on the connection, so an idle program never wakes.
+// belongs to. Waiting blocks in poll() on the connection, so an idle program never wakes
+// but for its timers (x11_timers.h), which bound the wait.
 // A change of the screen's size or of its monitors is reported as DisplayChanged.
 // On XWayland in a Wayland session the screen's pixels, the system-wide key, the tray and
 // links come from the desktop's services on the session bus instead (dbus/).
@@ -24,6 +25,7 @@
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_session.h"
 #include "platform/x11/x11_settings.h"
+#include "platform/x11/x11_timers.h"
 #include "platform/x11/x11_tray.h"
 #include "platform/x11/x11_window.h"
 
@@ -85,13 +87,15 @@ class X11Platform final : public Platform {
 
     bool waitEvent(Event& event) override {
         while (!pollEvent(event))
-            connection_->waitForInput(-1, services_ ? services_->fd() : -1);
+            connection_->waitForInput(timers_.millisecondsToNext(),
+                                      services_ ? services_->fd() : -1);
         return true;
     }
 
     bool pollEvent(Event& event) override {
         Display* display = connection_->display();
         if (services_) services_->dispatch(queue_);
+        timers_.queueDue(queue_);
         for (;;) {
             // A queued mouse move may still be overtaken by a later one: read what the
             // server has sent before handing it out.
@@ -104,6 +108,9 @@ class X11Platform final : public Platform {
             dispatch(xevent);
         }
     }
+
+    void setTimer(int id, int milliseconds) override { timers_.set(id, milliseconds); }
+    void killTimer(int id) override { timers_.kill(id); }
 
     Size desktopSize() override { return screen_.desktopSize(); }
     Rect virtualScreen() override { return screen_.virtualScreen(); }
@@ -257,6 +264,7 @@ class X11Platform final : public Platform {
     Clipboard clipboard_;
     HotKeys hotKeys_;
     Tray tray_;
+    Timers timers_;
     std::unique_ptr<TextEngine> text_;
     // The desktop's services, only in a Wayland session.
     std::unique_ptr<dbus::SessionServices> services_;

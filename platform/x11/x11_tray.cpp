@@ -8,7 +8,10 @@
 // - a host going away (DestroyNotify, or our window put back on the root) leaves our
 //   window as a stray top-level that the server maps: we unmap it;
 // - the icon is drawn at the size of the window the host gives it, painted opaque; a left
-//   click is reported.
+//   click is reported;
+// - trays show no hint of their own (the window's title is all they get): the pointer's
+//   entering, moving over and leaving the icon are reported, and the program shows the
+//   hint as its own tool tip.
 
 #include "platform/x11/x11_tray.h"
 
@@ -128,8 +131,9 @@ bool Tray::ensureWindow(VisualID visualId) {
     attributes.colormap = colormap_ ? colormap_ : connection_->colormap();
     attributes.border_pixel = 0;
     attributes.background_pixel = 0;
-    attributes.event_mask =
-        ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask;
+    attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask |
+                            ButtonReleaseMask | EnterWindowMask | LeaveWindowMask |
+                            PointerMotionMask;
     size_ = {kRequestedIconSize, kRequestedIconSize};
     window_ = XCreateWindow(display_, connection_->root(), 0, 0, static_cast<unsigned>(size_.width),
                             static_cast<unsigned>(size_.height), 0, depth, InputOutput, visual,
@@ -211,6 +215,23 @@ bool Tray::handle(const XEvent& event, EventQueue& queue) {
                 Event click;
                 click.type = EventType::TrayClick;
                 queue.push(click);
+            }
+            break;
+        case EnterNotify:
+        case MotionNotify: {
+            Event over;
+            over.type = EventType::TrayMouseMove;
+            over.screenPosition = event.type == EnterNotify
+                                      ? Point{event.xcrossing.x_root, event.xcrossing.y_root}
+                                      : Point{event.xmotion.x_root, event.xmotion.y_root};
+            queue.push(over);
+            break;
+        }
+        case LeaveNotify:
+            if (event.xcrossing.detail != NotifyInferior) {
+                Event left;
+                left.type = EventType::TrayMouseLeave;
+                queue.push(left);
             }
             break;
         default:

@@ -1,7 +1,7 @@
 // The Win32 backend against a real user32 and gdi32 (Wine's, on a private X display):
-// window styles and stacking, messages turned into events, dpi changes, present and
-// capture, the clipboard, hot keys, the tray icon's picture, links refused before the
-// shell.
+// window styles and stacking (tool tips too), messages turned into events, timers, dpi
+// changes, present and capture, the clipboard, hot keys, the tray icon's picture, links
+// refused before the shell.
 
 #include "platform/win32/win32_platform.h"
 
@@ -375,6 +375,62 @@ TEST_F(Win32PlatformTest, TheOverlayStacksBelowTheAlwaysOnTopWindowAndStaysOrdin
     // The user clicks the overlay: it comes forward among ordinary windows only.
     SetWindowPos(hwnds[overlay], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     EXPECT_TRUE(Above(hwnds[panel], hwnds[overlay]));
+}
+
+// A tool tip shows above the panel without taking the activation from it, and lets the
+// pointer through to the window below.
+TEST_F(Win32PlatformTest, AToolTipIsATopmostToolWindowThatNeverTakesTheFocus) {
+    const WindowHandle panel = makeWindow(WindowKind::AlwaysOnTop, {100, 100, 300, 400});
+    const WindowHandle tip = makeWindow(WindowKind::ToolTip, {150, 150, 250, 170}, false);
+    platform->showWindow(panel);
+    platform->activateWindow(panel);
+    pump(100);
+    ASSERT_EQ(GetForegroundWindow(), hwnds[panel]);
+    const LONG_PTR style = ExtendedStyle(hwnds[tip]);
+    EXPECT_EQ(style & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE),
+              WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE);
+    EXPECT_EQ(style & WS_EX_APPWINDOW, 0);
+
+    platform->showWindow(tip);
+    platform->activateWindow(tip);
+    pump(100);
+    EXPECT_TRUE(IsWindowVisible(hwnds[tip]));
+    EXPECT_TRUE(Above(hwnds[tip], hwnds[panel]));
+    EXPECT_EQ(GetForegroundWindow(), hwnds[panel]);
+    EXPECT_EQ(SendMessageW(hwnds[tip], WM_NCHITTEST, 0, MAKELPARAM(160, 160)), HTTRANSPARENT);
+    EXPECT_EQ(SendMessageW(hwnds[tip], WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hwnds[tip]),
+                           MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+              MA_NOACTIVATE);
+    for (const Event& event : drain())
+        EXPECT_NE(event.type, EventType::FocusIn) << "the tip was activated";
+
+    platform->hideWindow(tip);
+    pump(50);
+    EXPECT_FALSE(IsWindowVisible(hwnds[tip]));
+    EXPECT_EQ(GetForegroundWindow(), hwnds[panel]);
+}
+
+// Timers come as events, each once; a killed one never comes; waitEvent wakes for one.
+TEST_F(Win32PlatformTest, TimersComeOnceAsEvents) {
+    drain();
+    platform->setTimer(7, 30);
+    platform->setTimer(8, 30);
+    platform->killTimer(8);
+    std::vector<int> fired;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < end) {
+        for (const Event& event : drain())
+            if (event.type == EventType::Timer) fired.push_back(event.timer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(fired, std::vector<int>{7});
+
+    platform->setTimer(9, 50);
+    Event event;
+    do {
+        ASSERT_TRUE(platform->waitEvent(event));
+    } while (event.type != EventType::Timer);
+    EXPECT_EQ(event.timer, 9);
 }
 
 // The snapshot's size never changes during a run: captures reuse its DIB section.

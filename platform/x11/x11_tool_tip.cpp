@@ -1,0 +1,33 @@
+#include "platform/x11/x11_tool_tip.h"
+
+#include <X11/extensions/shape.h>
+
+namespace huevista::x11 {
+namespace {
+
+bool HasInputShapes(Display* display) {
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    return XShapeQueryExtension(display, &eventBase, &errorBase) &&
+           XShapeQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 1));
+}
+
+}  // namespace
+
+void MakeToolTipWindow(const Connection& connection, Window window) {
+    Display* display = connection.display();
+    XClassHint classHint{};
+    char name[] = "huevista";
+    char className[] = "Huevista";
+    classHint.res_name = name;
+    classHint.res_class = className;
+    XSetClassHint(display, window, &classHint);
+    SetAtomList(display, window, connection.intern("_NET_WM_WINDOW_TYPE"),
+                {connection.intern("_NET_WM_WINDOW_TYPE_TOOLTIP")});
+    if (HasInputShapes(display))
+        XShapeCombineRectangles(display, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+}
+
+}  // namespace huevista::x11
