@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "toolkit/form.h"
+#include "toolkit/timer.h"
+#include "toolkit/tool_tip.h"
 #include "toolkit/tray_icon.h"
 
 namespace huevista {
@@ -16,7 +18,7 @@ bool IsInput(EventType type) {
 }  // namespace
 
 Application::Application(Platform& platform, std::string title)
-    : platform_(&platform), title_(std::move(title)) {}
+    : platform_(&platform), title_(std::move(title)), toolTip_(std::make_unique<ToolTip>(*this)) {}
 
 Application::~Application() = default;
 
@@ -76,9 +78,40 @@ bool Application::blockedByModal(const Form& target) const {
     });
 }
 
+int Application::startTimer(Timer& timer, int milliseconds) {
+    const int id = ++lastTimerId_;
+    timers_[id] = &timer;
+    platform_->setTimer(id, milliseconds);
+    return id;
+}
+
+void Application::stopTimer(int id) {
+    timers_.erase(id);
+    platform_->killTimer(id);
+}
+
+void Application::timerRan(int id) {
+    const auto it = timers_.find(id);
+    if (it == timers_.end()) return;  // stopped, or started again, meanwhile
+    Timer* timer = it->second;
+    timers_.erase(it);
+    timer->fire();
+}
+
 void Application::dispatch(const Event& event) {
     switch (event.type) {
+        case EventType::Timer:
+            timerRan(event.timer);
+            return;
+        case EventType::TrayMouseMove:
+            if (trayIcon_ != nullptr && trayIcon_->iconVisible)
+                toolTip_->pointerOverTray(event.screenPosition);
+            return;
+        case EventType::TrayMouseLeave:
+            toolTip_->pointerLeftTray();
+            return;
         case EventType::TrayClick:
+            toolTip_->dismiss();
             if (trayIcon_ != nullptr) trayIcon_->handleClick();
             return;
         case EventType::Minimized:
@@ -92,6 +125,7 @@ void Application::dispatch(const Event& event) {
                 form->keepOnAMonitor();
             return;
         case EventType::HotKey: {
+            toolTip_->dismiss();  // a key like any other, and the tip must not be in a pick
             Form* target = findForm(event.window);
             if (target == nullptr) target = mainForm();
             if (target != nullptr) target->handleEvent(event);
@@ -99,6 +133,10 @@ void Application::dispatch(const Event& event) {
         }
         default:
             break;
+    }
+    if (event.window != 0 && event.window == toolTip_->handle()) {
+        toolTip_->handleEvent(event);
+        return;
     }
     Form* target = findForm(event.window);
     if (target == nullptr) return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,13 @@
 namespace huevista {
 
 class Form;
+class Timer;
+class ToolTip;
 class TrayIcon;
 
 // The program's forms and its message loop. The first form created is the main form:
-// closing it ends the loop.
+// closing it ends the loop. It owns the one tool tip that shows the controls' hints and
+// the tray icon's, and runs the timers.
 class Application {
   public:
     explicit Application(Platform& platform, std::string title = {});
@@ -43,6 +48,9 @@ class Application {
 
     // The tray component that hears tray clicks and the main form being minimised.
     void setTrayIcon(TrayIcon* trayIcon) { trayIcon_ = trayIcon; }
+    TrayIcon* trayIcon() const { return trayIcon_; }
+
+    ToolTip& toolTip() const { return *toolTip_; }
 
     void dispatch(const Event& event);
     // Paints and presents every form with something invalid.
@@ -50,9 +58,14 @@ class Application {
 
   private:
     friend class Form;
+    friend class Timer;
     void addForm(Form& form);
     void removeForm(Form& form);
     bool blockedByModal(const Form& target) const;
+    // A new platform timer for `timer`, and its id.
+    int startTimer(Timer& timer, int milliseconds);
+    void stopTimer(int id);
+    void timerRan(int id);
 
     Platform* platform_;
     std::string title_;
@@ -64,6 +77,10 @@ class Application {
     std::vector<ModalRun> modalStack_;
     TrayIcon* trayIcon_ = nullptr;
     bool terminated_ = false;
+    std::map<int, Timer*> timers_;  // by the id of their platform timer
+    int lastTimerId_ = 0;
+    // Last, so that it goes first: its timer leaves the timers above.
+    std::unique_ptr<ToolTip> toolTip_;
 };
 
 }  // namespace huevista

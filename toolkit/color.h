@@ -39,6 +39,9 @@ inline constexpr Color kWindowText = kBlack;
 inline constexpr Color kButtonFace = MakeColor(240, 240, 240);
 inline constexpr Color kButtonShadow = MakeColor(160, 160, 160);
 inline constexpr Color kGrayText = MakeColor(109, 109, 109);
+// Tool tips: pale yellow with black text.
+inline constexpr Color kInfoBackground = MakeColor(0xFF, 0xFF, 0xE1);
+inline constexpr Color kInfoText = kBlack;
 }  // namespace colors
 
 }  // namespace huevista

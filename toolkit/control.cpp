@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "toolkit/tool_tip.h"
 
 namespace huevista {
 
@@ -36,7 +38,14 @@ void Control::setVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
     form_->invalidate(bounds_);
+    if (!visible_) form_->application().toolTip().forget(*this);
     if (!visible_ && focused()) form_->setFocus(nullptr);
+}
+
+void Control::setHint(std::string hint) {
+    if (hint == hint_) return;
+    hint_ = std::move(hint);
+    form_->application().toolTip().hintChanged(*this);
 }
 
 void Control::setEnabled(bool enabled) {

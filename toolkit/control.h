@@ -37,8 +37,9 @@ class Control {
     void setVisible(bool visible);
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
+    // What the tool tip says while the pointer rests on the control; empty for none.
     const std::string& hint() const { return hint_; }
-    void setHint(std::string hint) { hint_ = std::move(hint); }
+    void setHint(std::string hint);
     bool tabStop() const { return tabStop_; }
     void setTabStop(bool tabStop) { tabStop_ = tabStop; }
 

@@ -5,6 +5,7 @@
 #include "toolkit/application.h"
 #include "toolkit/canvas.h"
 #include "toolkit/control.h"
+#include "toolkit/tool_tip.h"
 
 namespace huevista {
 
@@ -105,6 +106,7 @@ void Form::hide() {
     if (!visible_) return;
     visible_ = false;
     setHoveredControl(nullptr);
+    application_->toolTip().pointerLeft(*this);
     captured_ = nullptr;
     platform().hideWindow(handle_);
 }
@@ -135,6 +137,7 @@ void Form::addControl(Control& control) {
 }
 
 void Form::removeControl(Control& control) {
+    application_->toolTip().forget(control);
     std::erase(controls_, &control);
     std::erase(tabOrder_, &control);
     for (Control** slot :
@@ -224,6 +227,7 @@ void Form::handleEvent(const Event& event) {
             break;
         case EventType::MouseLeave:
             if (captured_ == nullptr) setHoveredControl(nullptr);
+            application_->toolTip().pointerLeft(*this);
             break;
         case EventType::KeyDown:
             keyPressed(event);
@@ -276,6 +280,7 @@ void Form::mouseMoved(const Event& event) {
     Control* control = controlAt(event.position);
     if (control != nullptr && !control->enabled()) control = nullptr;
     setHoveredControl(control);
+    application_->toolTip().pointerOver(control, event.screenPosition);
     if (control != nullptr) {
         const Rect& b = control->bounds();
         const Point at{event.position.x - b.left, event.position.y - b.top};
@@ -287,6 +292,7 @@ void Form::mouseMoved(const Event& event) {
 // A press on an input control goes to it; anywhere else the form's hit test decides
 // whether the press drags the window or reaches the control under it.
 void Form::mousePressed(const Event& event) {
+    application_->toolTip().dismiss();
     Control* control = controlAt(event.position);
     if (control == nullptr || !control->ownsInput()) {
         if (hitTest(event.screenPosition) == HitTest::Caption) {
@@ -315,6 +321,7 @@ void Form::mouseReleased(const Event& event) {
 }
 
 void Form::keyPressed(const Event& event) {
+    application_->toolTip().dismiss();
     if (keyPreview() && formKeyDown(event)) return;
     if (focused_ != nullptr && focused_->keyDown(event)) return;
     const auto press = [](Control* button) {
