@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Tool tips on a real X server: the pointer resting on the close glyph brings a pale
-# yellow override-redirect window, typed a tool tip, just below the pointer with "Close
-# Huevista" in it; it leaves the focus where it was, lets the pointer through, and goes
-# when the pointer leaves or presses. Resting on the tray icon shows the tray's hint the
-# same way. Runs with and without a window manager (without one, the program keeps its
+# yellow override-redirect window, typed a tool tip, with text in a black frame just
+# below the pointer; it never takes the focus, lets the pointer through, and goes when
+# the pointer leaves or presses. Resting on the tray icon shows the tray's hint the same
+# way. Runs with and without a window manager (without one, the program keeps its
 # always-on-top windows on top itself, and the tip above them).
 source "$(dirname "$0")/lib.sh"
 
@@ -56,9 +56,13 @@ wait_for_tip_near() {
 }
 
 pointer_position() { xdotool getmouselocation | awk -F'[: ]' '{ print $2, $4 }'; }
+# The keyboard focus as the server has it (1 for PointerRoot, as twm leaves it).
+focus_now() { xdotool getwindowfocus -f 2>/dev/null || echo none; }
+# The focus is the tip's: a window manager that follows the pointer (twm) may move the
+# focus to the panel meanwhile, but never to an override-redirect window.
+tip_has_focus() { [ "$(focus_now)" = "$1" ]; }
 
 start_huevista
-focus_before=$(xdotool getwindowfocus)
 
 step "the pointer rests on the close glyph"
 read -r left top width height < <(control_rect btnClose)
@@ -66,7 +70,7 @@ move_to "$PANEL" $((left + width / 2)) $((top + height / 2))
 read -r pointer_x pointer_y < <(pointer_position)
 wait_for_tip_near "$pointer_x" "$pointer_y"
 picture tip $((pointer_x - 40)) $((pointer_y - 40)) 240 120 >/dev/null
-[ "$(xdotool getwindowfocus)" = "$focus_before" ] || fail "the tip took the focus"
+! tip_has_focus "$TIP" || fail "the tip took the focus"
 
 step "the pointer moves down through the tip onto the minimise glyph"
 read -r left top width height < <(control_rect btnMinimize)
@@ -90,8 +94,10 @@ step "the pointer rests on the tray icon"
 icon=$(wait_for_window 10 find_tray_icon) || fail "no tray icon"
 expect 10 "the tray icon was not mapped" is_viewable "$icon"
 read -r ix iy iw ih rest < <(geometry "$icon")
+# A tray partly off the screen (twm's frame) has the pointer stop at the edge.
 xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2))
-wait_for_tip_near $((ix + iw / 2)) $((iy + ih / 2))
-picture tray-tip $((ix - 200)) $((iy - 60)) 240 120 >/dev/null
+read -r pointer_x pointer_y < <(pointer_position)
+wait_for_tip_near "$pointer_x" "$pointer_y"
+picture tray-tip $((pointer_x - 200)) $((pointer_y - 60)) 240 120 >/dev/null
 xdotool mousemove 100 100
 expect 5 "the tray's tip stayed after the pointer left the icon" tip_gone
