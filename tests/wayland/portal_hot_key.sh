@@ -2,7 +2,8 @@
 # The hot key through the desktop's GlobalShortcuts portal, played by the test's stand-in,
 # one session of the program per way the desktop answers:
 #   bind    the program asks for "pick" on Ctrl+Shift+P, the box shows its tick and the
-#           desktop's press starts a pick from the portal's screenshot; cleared, the box
+#           desktop's press starts a pick from the portal's screenshot, also while the
+#           panel is hidden to the tray (a StatusNotifierItem); cleared, the box
 #           closes the session and a late press does nothing; checked, it binds again.
 #           The About window's links open through the OpenURI portal.
 #   refuse  the box stays clear, and stays clear when checked again
@@ -102,6 +103,11 @@ desktop_binds() {
         fail "no screenshot without a dialog was asked for: $(portal_events)"
     expect 5 "the program left the screenshot's file behind" portal_saw file-deleted '*'
 
+    step "hidden to the tray, the panel picks on the desktop's press"
+    click_control btnMinimize
+    expect 5 "the minimise glyph did not hide the panel" is_unmapped "$PANEL"
+    pick_by_press
+
     step "cleared, the box closes the session; a late press does nothing"
     click_box
     no_tick || fail "the tick stayed after clearing the box"
@@ -133,17 +139,22 @@ desktop_refuses() {
     return 0
 }
 
+panel_focused() { [ "$(xdotool getwindowfocus)" = "$PANEL" ]; }
+
 desktop_has_no_shortcuts() {
     expect 5 "the box does not show a tick with the X grab" tick_shown
     portal_saw create-session '*' '*' && fail "a session was asked of an interface that is not there"
 
     step "with the panel focused, Ctrl+Shift+P starts a pick through the X grab"
-    timeout 5 xdotool windowactivate --sync "$PANEL" || true
+    # sway focuses a window when it maps; it does not follow _NET_ACTIVE_WINDOW requests.
+    expect 5 "the panel does not have the focus" panel_focused
     xdotool key ctrl+shift+p
     wait_for_pick_panel
     end_pick
 }
 
+# The panel hides to the tray only where there is one.
+start_watcher
 for answer in bind refuse absent; do
     step "a desktop whose GlobalShortcuts portal answers: $answer"
     start_portal --shortcuts "$answer" --screenshot "$CAPTURED"
