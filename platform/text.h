@@ -41,8 +41,9 @@ class TextEngine {
   public:
     virtual ~TextEngine() = default;
 
-    // Finds the installed face that best stands in for `request`; never fails once any
-    // font is installed. The same request gives the same handle.
+    // Finds the installed face that best stands in for `request` and can draw plain
+    // text; never fails: with no such face a built-in one draws. The same request gives
+    // the same handle.
     virtual FontHandle resolveFont(const FontSpec& request) = 0;
     virtual FontMetrics metrics(FontHandle font) = 0;
     // The advance width and cell height of one line of UTF-8 text, unrotated.

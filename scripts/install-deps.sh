@@ -17,6 +17,7 @@ windows_packages=(
 test_packages=(
   "${build_packages[@]}"
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-extra
   xvfb openbox trayer xdotool xclip x11-utils x11-xserver-utils
   # The Wayland session: headless sway with XWayland, the screenshot portal (wlr's, which
   # needs pipewire running; gtk's only lists the Access backend that makes the portal offer
