@@ -14,9 +14,12 @@ Close; each interface has its `version` through org.freedesktop.DBus.Properties.
   OpenURI          OpenURI, recorded
 
 Options choose how it behaves:
-  --shortcuts bind|refuse|absent   bind: binds what is asked; refuse: answers BindShortcuts
-                                   with response 1 (the user said no); absent: the
-                                   interface is not there at all
+  --shortcuts bind|refuse|omit|absent
+                                   bind: binds what is asked; refuse: answers BindShortcuts
+                                   with response 1 (the user said no); omit: answers with
+                                   success but binds none of them (the user unticked them
+                                   in the desktop's dialog); absent: the interface is not
+                                   there at all
   --screenshot RRGGBB|refuse|silent
                                    silent: returns the handle but never sends a Response
   --silent-calls [MEMBER,...]      the methods named (all of them, Properties included,
@@ -408,6 +411,8 @@ class GlobalShortcuts(dbus.service.Object):
                                details.get("preferred_trigger", ""))
         if self.portal.options.shortcuts == "refuse":
             self.portal.respond_later(request, 1, {})
+        elif self.portal.options.shortcuts == "omit":
+            self.portal.respond_later(request, 0, {"shortcuts": self._described(session)})
         else:
             for shortcut_id, details in shortcuts:
                 session.shortcuts[str(shortcut_id)] = details
@@ -539,7 +544,8 @@ def parse_options(argv):
         return int(match.group(1)), int(match.group(2))
 
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--shortcuts", choices=("bind", "refuse", "absent"), default="bind")
+    parser.add_argument("--shortcuts", choices=("bind", "refuse", "omit", "absent"),
+                        default="bind")
     parser.add_argument("--screenshot", type=colour_or("refuse", "silent"), default="808080")
     parser.add_argument("--silent-calls", nargs="?", const="all", default=None,
                         type=lambda text: set(text.split(",")))

@@ -7,6 +7,7 @@
 #           closes the session and a late press does nothing; checked, it binds again.
 #           The About window's links open through the OpenURI portal.
 #   refuse  the box stays clear, and stays clear when checked again
+#   omit    the same when the desktop answers yes but leaves "pick" out of what it bound
 #   absent  no GlobalShortcuts: the box holds the X grab, which works while the panel has
 #           the focus
 source "$(dirname "$0")/lib.sh"
@@ -125,17 +126,17 @@ desktop_binds() {
     about_links_open_through_portal
 }
 
-desktop_refuses() {
+desktop_does_not_bind() {
     expect 10 "the program did not ask for 'pick'" portal_saw bind '*' pick '*' '*'
     expect 5 "the check box was not painted" box_painted
-    tick_shown && fail "the box shows a tick though the desktop refused the key"
+    tick_shown && fail "the box shows a tick though the desktop did not bind the key"
     local asked
     asked=$(bind_requests)
 
     step "checked again, the desktop is asked again and the box stays clear"
     click_box
     expect 5 "checking the box did not ask the desktop again" more_binds_than "$asked"
-    tick_shown && fail "the box shows a tick though the desktop refused the key again"
+    tick_shown && fail "the box shows a tick though the desktop again did not bind the key"
     return 0
 }
 
@@ -155,13 +156,13 @@ desktop_has_no_shortcuts() {
 
 # The panel hides to the tray only where there is one.
 start_watcher
-for answer in bind refuse absent; do
+for answer in bind refuse omit absent; do
     step "a desktop whose GlobalShortcuts portal answers: $answer"
     start_portal --shortcuts "$answer" --screenshot "$CAPTURED"
     start_huevista
     case $answer in
         bind) desktop_binds ;;
-        refuse) desktop_refuses ;;
+        refuse | omit) desktop_does_not_bind ;;
         absent) desktop_has_no_shortcuts ;;
     esac
     click_control btnClose
