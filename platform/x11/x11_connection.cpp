@@ -123,7 +123,10 @@ Connection::Connection(Display* display) : display_(display) {
                            "MANAGER",
                            "_XEMBED_INFO",
                            settingsSelection.c_str(),
-                           "_XSETTINGS_SETTINGS"};
+                           "_XSETTINGS_SETTINGS",
+                           "_NET_WM_BYPASS_COMPOSITOR",
+                           "_NET_WM_WINDOW_TYPE",
+                           "_NET_WM_WINDOW_TYPE_DOCK"};
     constexpr int kCount = sizeof(names) / sizeof(names[0]);
     static_assert(sizeof(Atoms) == kCount * sizeof(Atom), "one name per atom");
     Atom interned[kCount];

@@ -24,6 +24,7 @@ struct Atoms {
     Atom clipboardManager, saveTargets, timestampProperty, saveProperty;
     Atom trayOpcode, traySelection, trayVisual, manager, xembedInfo;
     Atom settingsSelection, settings;
+    Atom netWmBypassCompositor, netWmWindowType, netWmWindowTypeDock;
 };
 
 // Lets a wait stop early: the predicate sees every event as it comes off the queue.

@@ -2,11 +2,18 @@
 // - borderless through _MOTIF_WM_HINTS (decorations off), always on top through EWMH
 //   _NET_WM_STATE_ABOVE (the property before mapping, a client message to the root after),
 //   taskbar and pager hiding through _NET_WM_STATE_SKIP_TASKBAR/_SKIP_PAGER;
-// - the requested position honoured through WM_NORMAL_HINTS (USPosition, PPosition);
+// - the requested position honoured through WM_NORMAL_HINTS (USPosition, PPosition)
+//   with static gravity: a position is the client area's, as the program means it,
+//   whatever frame a window manager puts around it (ICCCM 4.1.2.3);
 // - titles as _NET_WM_NAME (UTF8_STRING) and WM_NAME; WM_DELETE_WINDOW (ICCCM);
 // - withdrawing with the synthetic UnmapNotify of ICCCM 4.1.4 (XWithdrawWindow);
-// - the overlay: override-redirect, restacked directly below the always-on-top window's
-//   frame whenever the stacking order of the root's children changes;
+// - the overlay: override-redirect, composited whatever its size
+//   (_NET_WM_BYPASS_COMPOSITOR), restacked below the always-on-top window's frame and the
+//   docks and tray host directly under it (x11_stacking.cpp) whenever the stacking order
+//   of the root's children changes; reported as asked to close when destroyed or
+//   unmapped from outside, and made anew for its next showing;
+// - without an EWMH window manager, always-on-top windows raised when another frame
+//   comes above theirs, a bounded number of times a second;
 // - activation through _NET_ACTIVE_WINDOW (source: pager), XSetInputFocus without a WM;
 // - caption drags through _NET_WM_MOVERESIZE, or by following the pointer without a WM;
 // - presenting through MIT-SHM (XShmPutImage) with an XPutImage fallback;
@@ -19,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "platform/x11/x11_input.h"
@@ -41,6 +49,13 @@ constexpr long kSourcePager = 2;
 // How long showing a window again waits for the window manager to release it.
 constexpr int kWithdrawWaitMs = 250;
 
+// Restacks in answer to changes of the stacking order: a few are all any change needs;
+// a window manager or program restacking in answer every time would otherwise loop.
+constexpr std::size_t kRestacksPerSecond = 10;
+
+// _NET_WM_BYPASS_COMPOSITOR: 2 asks the compositor never to unredirect the window.
+constexpr long kKeepComposited = 2;
+
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
 constexpr long kMotifHintsDecorations = 1L << 1;
 
@@ -57,16 +72,13 @@ void SendToRoot(const Connection& connection, Window window, Atom type,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
-std::vector<Window> RootChildren(Display* display, Window root) {
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    std::vector<Window> order;
-    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count))
-        order.assign(children, children + count);
-    if (children) XFree(children);
-    return order;
+// True when the last `frames.size()` children of the root are those frames.
+bool FramesOnTop(const std::vector<Window>& order, const std::vector<Window>& frames) {
+    if (order.size() < frames.size()) return false;
+    return std::all_of(order.end() - static_cast<std::ptrdiff_t>(frames.size()), order.end(),
+                       [&](Window window) {
+                           return std::find(frames.begin(), frames.end(), window) != frames.end();
+                       });
 }
 
 }  // namespace
@@ -74,14 +86,16 @@ std::vector<Window> RootChildren(Display* display, Window root) {
 Windows::Windows(std::shared_ptr<Connection> connection)
     : connection_(std::move(connection)),
       display_(connection_->display()),
-      format_(PixelFormat::Of(display_, connection_->visual(), connection_->depth())) {
+      format_(PixelFormat::Of(display_, connection_->visual(), connection_->depth())),
+      onTopRestacks_(kRestacksPerSecond, std::chrono::seconds(1)),
+      overlayRestacks_(kRestacksPerSecond, std::chrono::seconds(1)) {
     gc_ = XCreateGC(display_, connection_->root(), 0, nullptr);
     XSetGraphicsExposures(display_, gc_, False);
 }
 
 Windows::~Windows() {
-    for (const auto& [id, record] : windows_)
-        XDestroyWindow(display_, id);
+    for (const auto& [handle, record] : windows_)
+        if (record.id) XDestroyWindow(display_, record.id);
     for (const auto& [shape, cursor] : cursors_)
         XFreeCursor(display_, cursor);
     XFreeGC(display_, gc_);
@@ -98,6 +112,19 @@ const Windows::Record* Windows::find(WindowHandle handle) const {
     return it == windows_.end() ? nullptr : &it->second;
 }
 
+Windows::Record* Windows::findByWindow(Window window) {
+    return const_cast<Record*>(std::as_const(*this).findByWindow(window));
+}
+
+const Windows::Record* Windows::findByWindow(Window window) const {
+    if (window == 0) return nullptr;
+    const Record* record = find(static_cast<WindowHandle>(window));
+    if (record && record->id == window) return record;
+    for (const auto& [handle, candidate] : windows_)
+        if (candidate.id == window) return &candidate;
+    return nullptr;
+}
+
 WindowHandle Windows::create(const WindowOptions& options) {
     Record record;
     record.kind = options.kind;
@@ -106,7 +133,13 @@ WindowHandle Windows::create(const WindowOptions& options) {
     record.size = {std::max(options.bounds.width(), 1), std::max(options.bounds.height(), 1)};
     record.title = options.title;
     record.inTaskbar = options.inTaskbar;
+    if (!createWindow(record)) return 0;
+    record.handle = static_cast<WindowHandle>(record.id);
+    windows_[record.handle] = record;
+    return record.handle;
+}
 
+bool Windows::createWindow(Record& record) {
     XSetWindowAttributes attributes{};
     // No background: the server leaves the old pixels until we present, so nothing
     // flashes (the overlay shows a snapshot of exactly those pixels).
@@ -122,11 +155,15 @@ WindowHandle Windows::create(const WindowOptions& options) {
         connection_->depth(), InputOutput, connection_->visual(),
         CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask | CWOverrideRedirect,
         &attributes);
-    if (!record.id) return 0;
+    if (!record.id) return false;
     if (managed(record)) setWindowManagerProperties(record);
-    XDefineCursor(display_, record.id, cursorFor(kArrowPointer));
-    windows_[record.id] = record;
-    return static_cast<WindowHandle>(record.id);
+    // Unredirected, a full-screen window goes straight to the screen, and xfwm4 no longer
+    // draws the composited panel above it.
+    if (record.kind == WindowKind::Overlay)
+        SetCardinals(display_, record.id, connection_->atoms().netWmBypassCompositor, XA_CARDINAL,
+                     {kKeepComposited});
+    XDefineCursor(display_, record.id, cursorFor(record.cursor));
+    return true;
 }
 
 void Windows::setWindowManagerProperties(const Record& record) {
@@ -170,7 +207,9 @@ void Windows::setSizeHints(const Record& record) {
     hints->y = record.position.y;
     hints->width = hints->min_width = hints->max_width = record.size.width;
     hints->height = hints->min_height = hints->max_height = record.size.height;
-    hints->win_gravity = NorthWestGravity;
+    // The position is the client area's: a window manager that adds a title bar puts it
+    // above, rather than moving the window down, so a position set is the position kept.
+    hints->win_gravity = StaticGravity;
     XSetWMNormalHints(display_, record.id, hints);
     XFree(hints);
 }
@@ -184,15 +223,22 @@ void Windows::destroy(WindowHandle handle) {
     Record* record = find(handle);
     if (!record) return;
     if (drag_ && drag_->window == record->id) drag_.reset();
-    if (overlay_ == record->id || overlayAbove_ == record->id) overlay_ = overlayAbove_ = 0;
-    XDestroyWindow(display_, record->id);
-    XFlush(display_);
-    windows_.erase(record->id);
+    if (overlay_ == handle || overlayAbove_ == handle) overlay_ = overlayAbove_ = 0;
+    if (record->id) {
+        XDestroyWindow(display_, record->id);
+        XFlush(display_);
+    }
+    windows_.erase(handle);
 }
 
 void Windows::show(WindowHandle handle) {
     Record* record = find(handle);
     if (!record) return;
+    if (!record->id) {
+        // Destroyed from outside: a new window, never mapped, takes its place.
+        if (!createWindow(*record)) return;
+        record->hiddenOnce = false;
+    }
     if (managed(*record) && record->hiddenOnce && !record->shown) {
         waitUntilWithdrawn(*record);
         // Some window managers forget the state and position of a withdrawn window;
@@ -202,6 +248,7 @@ void Windows::show(WindowHandle handle) {
     }
     record->shown = true;
     record->iconic = record->hidden = record->minimized = false;
+    if (managed(*record)) record->placing = record->position;
     if (!managed(*record)) keepOverlayBelow();
     XMapWindow(display_, record->id);
     if (record->kind == WindowKind::AlwaysOnTop && connection_->windowManagerRunning())
@@ -241,10 +288,14 @@ void Windows::hide(WindowHandle handle) {
     if (drag_ && drag_->window == record->id) drag_.reset();
     record->shown = false;
     record->hiddenOnce = true;
-    if (managed(*record))
+    if (!record->id) return;
+    if (managed(*record)) {
         XWithdrawWindow(display_, record->id, connection_->screen());
-    else
+    } else {
+        // Its UnmapNotify carries this request's number: no unmapping from outside.
+        record->unmapSerial = NextRequest(display_);
         XUnmapWindow(display_, record->id);
+    }
     XFlush(display_);
 }
 
@@ -252,6 +303,7 @@ void Windows::move(WindowHandle handle, Point topLeft) {
     Record* record = find(handle);
     if (!record) return;
     record->position = topLeft;
+    if (!record->id) return;
     XMoveWindow(display_, record->id, topLeft.x, topLeft.y);
     XFlush(display_);
 }
@@ -260,6 +312,7 @@ void Windows::resize(WindowHandle handle, Size size) {
     Record* record = find(handle);
     if (!record || size.width <= 0 || size.height <= 0) return;
     record->size = size;
+    if (!record->id) return;
     if (managed(*record)) setSizeHints(*record);
     XResizeWindow(display_, record->id, static_cast<unsigned>(size.width),
                   static_cast<unsigned>(size.height));
@@ -273,7 +326,7 @@ Point Windows::position(WindowHandle handle) const {
 
 void Windows::activate(WindowHandle handle) {
     Record* record = find(handle);
-    if (!record) return;
+    if (!record || !record->id) return;
     if (managed(*record) &&
         connection_->windowManagerSupports(connection_->atoms().netActiveWindow)) {
         // Openbox ignores activation requests of applications that arrive without a
@@ -302,41 +355,62 @@ void Windows::placeOverlayBelow(WindowHandle overlay, WindowHandle above) {
 }
 
 void Windows::keepOnTopWithoutWindowManager() {
-    std::vector<Window> onTop;
-    for (const auto& [id, record] : windows_)
-        if (record.shown && record.kind == WindowKind::AlwaysOnTop) onTop.push_back(id);
-    if (onTop.empty()) return;
-    const std::vector<Window> order = RootChildren(display_, connection_->root());
-    if (order.empty() || std::find(onTop.begin(), onTop.end(), order.back()) != onTop.end()) return;
     // Stacking layers are a window manager's work; without one, we raise them ourselves.
     if (connection_->windowManagerRunning()) return;
+    std::vector<Window> onTop;
+    for (const auto& [handle, record] : windows_)
+        if (record.shown && record.id && record.kind == WindowKind::AlwaysOnTop)
+            onTop.push_back(record.id);
+    if (onTop.empty()) return;
+    // A window manager without EWMH (twm) frames them: the frames are what sit among the
+    // root's children, and what must be on top.
+    const Window root = connection_->root();
+    std::vector<Window> frames;
+    for (Window window : onTop)
+        frames.push_back(TopLevelOf(display_, root, window));
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    if (FramesOnTop(RootChildren(display_, root), frames)) return;
+    if (!onTopRestacks_.take(RestackBudget::Clock::now())) return;
     for (Window window : onTop)
         XRaiseWindow(display_, window);
     XFlush(display_);
 }
 
 void Windows::keepOverlayBelow() {
-    const Record* overlay = find(static_cast<WindowHandle>(overlay_));
-    if (!overlay || !overlay->shown || !overlayAbove_) return;
-    const Window root = connection_->root();
+    const Record* overlay = find(overlay_);
+    const Record* above = find(overlayAbove_);
+    if (!overlay || !overlay->shown || !overlay->id || !above) return;
     // The window manager's frame is what sits among the root's children; without a
-    // window manager it is the window itself.
-    const Window frame = TopLevelOf(display_, root, overlayAbove_);
-    const std::vector<Window> order = RootChildren(display_, root);
-    const auto overlayAt = std::find(order.begin(), order.end(), overlay_);
-    const auto frameAt = std::find(order.begin(), order.end(), frame);
-    if (overlayAt != order.end() && frameAt != order.end() && overlayAt + 1 == frameAt) return;
+    // window manager it is the window itself. The panel hidden during a pick has no place
+    // in the stack to keep the overlay by.
+    const bool placed = above->shown && above->id;
+    const Window frame = placed ? TopLevelOf(display_, connection_->root(), above->id) : 0;
+    const OverlayPlan plan =
+        PlanOverlay(*connection_, overlay->id, frame, connection_->windowManagerRunning());
+    if (!plan.sibling && plan.above.empty() && plan.raise.empty()) return;
+    if (!overlayRestacks_.take(RestackBudget::Clock::now())) return;
+    ErrorTrap trap(display_);  // the frame or a dock may be gone already
     XWindowChanges changes{};
-    changes.sibling = frame;
-    changes.stack_mode = Below;
-    ErrorTrap trap(display_);  // the frame may be gone already
-    XConfigureWindow(display_, overlay_, CWSibling | CWStackMode, &changes);
+    if (plan.sibling) {
+        changes.sibling = plan.sibling;
+        changes.stack_mode = Below;
+        XConfigureWindow(display_, overlay->id, CWSibling | CWStackMode, &changes);
+    }
+    changes.sibling = overlay->id;
+    changes.stack_mode = Above;
+    for (Window window : plan.above)
+        XConfigureWindow(display_, window, CWSibling | CWStackMode, &changes);
+    for (Window window : plan.raise)
+        XRaiseWindow(display_, window);
     trap.finish();
+    // Docks raised through the window manager came above the panel too.
+    if (!plan.raise.empty()) keepOnTopWithoutWindowManager();
 }
 
 void Windows::present(WindowHandle handle, const Bitmap& content, const Rect& dirty) {
     const Record* record = find(handle);
-    if (!record) return;
+    if (!record || !record->id) return;
     const Rect area = dirty.intersected(content.bounds());
     if (area.empty()) return;
     if (ShmStorage* shared = SharedImageOf(content, *connection_)) {
@@ -362,15 +436,17 @@ Cursor Windows::cursorFor(PointerShape shape) {
 }
 
 void Windows::setCursor(WindowHandle handle, PointerShape shape) {
-    const Record* record = find(handle);
+    Record* record = find(handle);
     if (!record) return;
+    record->cursor = shape;
+    if (!record->id) return;
     XDefineCursor(display_, record->id, cursorFor(shape));
     XFlush(display_);
 }
 
 void Windows::beginCaptionDrag(WindowHandle handle, Point screenPoint) {
     const Record* record = find(handle);
-    if (!record) return;
+    if (!record || !record->id) return;
     Window rootReturn = 0;
     Window child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
@@ -401,7 +477,7 @@ void Windows::beginCaptionDrag(WindowHandle handle, Point screenPoint) {
 bool Windows::handleDrag(const XEvent& event) {
     if (!drag_) return false;
     if (event.type == MotionNotify && event.xmotion.window == drag_->window) {
-        Record* record = find(static_cast<WindowHandle>(drag_->window));
+        Record* record = findByWindow(drag_->window);
         constexpr unsigned int kButtons = Button1Mask | Button2Mask | Button3Mask;
         // The release went elsewhere (a grab of another client): the drag is over.
         if (!record || !(event.xmotion.state & kButtons)) {
@@ -434,9 +510,25 @@ void Windows::handleConfigure(Record& record, const XConfigureEvent& configure, 
     record.reportedPosition = position;
     Event moved;
     moved.type = EventType::Moved;
-    moved.window = static_cast<WindowHandle>(record.id);
+    moved.window = record.handle;
     moved.position = position;
     queue.push(moved);
+}
+
+// Some window managers place a window they map away from where it asked, even with
+// static gravity (i3 by the border and title bar it would have had): once mapped, it is
+// asked once more, as a move, which they honour.
+void Windows::handleMapped(Record& record) {
+    if (!record.placing) return;
+    const Point wanted = *record.placing;
+    record.placing.reset();
+    Point at;
+    Window child = 0;
+    XTranslateCoordinates(display_, record.id, connection_->root(), 0, 0, &at.x, &at.y, &child);
+    if (at == wanted) return;
+    record.position = wanted;
+    XMoveWindow(display_, record.id, wanted.x, wanted.y);
+    XFlush(display_);
 }
 
 void Windows::handleProperty(Record& record, const XPropertyEvent& property, EventQueue& queue) {
@@ -455,17 +547,31 @@ void Windows::handleProperty(Record& record, const XPropertyEvent& property, Eve
     if (minimized && !record.minimized) {
         Event event;
         event.type = EventType::Minimized;
-        event.window = static_cast<WindowHandle>(record.id);
+        event.window = record.handle;
         queue.push(event);
     }
     record.minimized = minimized;
 }
 
+// A window destroyed, or the overlay unmapped, by another program: it is gone for the
+// program, which hears that it was asked to close, and is made anew for its next showing.
+bool Windows::handleGone(Record& record, const XEvent& event) {
+    if (event.type == DestroyNotify && event.xdestroywindow.window == record.id) {
+        if (drag_ && drag_->window == record.id) drag_.reset();
+        record.id = 0;
+        return true;
+    }
+    // A window manager unmaps the windows it manages for its own reasons (iconifying);
+    // no one else has reason to unmap an override-redirect one.
+    return event.type == UnmapNotify && event.xunmap.window == record.id && !managed(record) &&
+           !event.xunmap.send_event && event.xunmap.serial != record.unmapSerial;
+}
+
 void Windows::reportDpi(int dpi, EventQueue& queue) const {
-    for (const auto& [id, record] : windows_) {
+    for (const auto& [handle, record] : windows_) {
         Event changed;
         changed.type = EventType::DpiChanged;
-        changed.window = static_cast<WindowHandle>(id);
+        changed.window = handle;
         // One dpi for the whole screen: the window stays where it is.
         changed.position = record.position;
         changed.dpi = dpi;
@@ -484,10 +590,17 @@ void Windows::handle(XEvent& event, EventQueue& queue) {
         return;
     }
     if (handleDrag(event)) return;
-    Record* record = find(static_cast<WindowHandle>(event.xany.window));
+    Record* record = findByWindow(event.xany.window);
     if (!record) return;
+    if (handleGone(*record, event)) {
+        if (!record->shown) return;
+        Event closed;
+        closed.type = EventType::CloseRequested;
+        closed.window = record->handle;
+        queue.push(closed);
+        return;
+    }
     Event out;
-    out.window = static_cast<WindowHandle>(record->id);
     switch (event.type) {
         case Expose:
             if (event.xexpose.count != 0) return;
@@ -526,12 +639,16 @@ void Windows::handle(XEvent& event, EventQueue& queue) {
         case ConfigureNotify:
             handleConfigure(*record, event.xconfigure, queue);
             return;
+        case MapNotify:
+            handleMapped(*record);
+            return;
         case PropertyNotify:
             handleProperty(*record, event.xproperty, queue);
             return;
         default:
             return;
     }
+    out.window = record->handle;
     queue.push(out);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/event_queue.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_image.h"
+#include "platform/x11/x11_stacking.h"
 
 namespace huevista::x11 {
 
@@ -35,15 +36,18 @@ class Windows {
     void setCursor(WindowHandle handle, PointerShape shape);
     void beginCaptionDrag(WindowHandle handle, Point screenPoint);
 
-    bool owns(Window window) const { return windows_.count(window) != 0; }
+    bool owns(Window window) const { return findByWindow(window) != nullptr; }
     // Events of our windows, and the root's substructure (restacking the overlay).
     void handle(XEvent& event, EventQueue& queue);
     // Tells each of our windows, shown or not, that the display's dpi is now `dpi`.
     void reportDpi(int dpi, EventQueue& queue) const;
 
   private:
+    // Handles are the first X window of each; a window destroyed from outside is made
+    // anew under the same handle when it is shown again.
     struct Record {
-        Window id = 0;
+        WindowHandle handle = 0;
+        Window id = 0;  // 0 from its destruction from outside until it is shown again
         WindowKind kind = WindowKind::Normal;
         Point position;          // where the program put it or the server last reported
         Point reportedPosition;  // the last position a Moved event told
@@ -52,9 +56,12 @@ class Windows {
         bool inTaskbar = true;
         bool shown = false;
         bool hiddenOnce = false;
-        bool iconic = false;     // WM_STATE says IconicState
-        bool hidden = false;     // _NET_WM_STATE has _NET_WM_STATE_HIDDEN
-        bool minimized = false;  // either, as last reported
+        bool iconic = false;           // WM_STATE says IconicState
+        bool hidden = false;           // _NET_WM_STATE has _NET_WM_STATE_HIDDEN
+        bool minimized = false;        // either, as last reported
+        std::optional<Point> placing;  // where showing put it, until it is mapped
+        PointerShape cursor = kArrowPointer;
+        unsigned long unmapSerial = 0;  // the request that last unmapped it
     };
     struct Drag {
         Window window = 0;
@@ -63,7 +70,10 @@ class Windows {
 
     Record* find(WindowHandle handle);
     const Record* find(WindowHandle handle) const;
+    Record* findByWindow(Window window);
+    const Record* findByWindow(Window window) const;
     bool managed(const Record& record) const { return record.kind != WindowKind::Overlay; }
+    bool createWindow(Record& record);  // sets record.id
     void setWindowManagerProperties(const Record& record);
     void setSizeHints(const Record& record);
     void sendStateMessage(Window window, Atom state, bool add);
@@ -72,6 +82,8 @@ class Windows {
     void keepOverlayBelow();
     void handleConfigure(Record& record, const XConfigureEvent& configure, EventQueue& queue);
     void handleProperty(Record& record, const XPropertyEvent& property, EventQueue& queue);
+    void handleMapped(Record& record);
+    bool handleGone(Record& record, const XEvent& event);
     bool handleDrag(const XEvent& event);
     Cursor cursorFor(PointerShape shape);
 
@@ -79,11 +91,14 @@ class Windows {
     Display* display_;
     PixelFormat format_;
     GC gc_ = nullptr;
-    std::map<Window, Record> windows_;
+    std::map<WindowHandle, Record> windows_;
     std::map<PointerShape, Cursor> cursors_;
     std::optional<Drag> drag_;
-    Window overlay_ = 0;  // kept directly below `overlayAbove_` while shown
-    Window overlayAbove_ = 0;
+    WindowHandle overlay_ = 0;  // kept directly below `overlayAbove_` while shown
+    WindowHandle overlayAbove_ = 0;
+    // Restacks in answer to the stacking order's changes, each kind bounded.
+    RestackBudget onTopRestacks_;
+    RestackBudget overlayRestacks_;
 };
 
 }  // namespace huevista::x11

@@ -448,8 +448,41 @@ TEST_F(X11PlatformTest, PanelStaysAboveAnActivatedOrdinaryWindow) {
     EXPECT_TRUE(allPixels(capture(kPanelBounds), 0xFF0000));
 }
 
-TEST_F(X11PlatformTest, OverlayStaysDirectlyBelowThePanel) {
+// A dock of another program along the bottom edge, as a desktop's panel or tray is.
+class Dock {
+  public:
+    explicit Dock(Display* display) : display_(display) {
+        window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 770, 1280, 30, 0, 0,
+                                      0x00FF00);
+        const long dock =
+            static_cast<long>(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False));
+        XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False),
+                        XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dock),
+                        1);
+        XSizeHints hints{};
+        hints.flags = USPosition | PPosition;
+        XSetWMNormalHints(display, window_, &hints);
+        XMapWindow(display, window_);
+        XSync(display, False);
+    }
+    ~Dock() {
+        XDestroyWindow(display_, window_);
+        XSync(display_, False);
+    }
+    Dock(const Dock&) = delete;
+    Dock& operator=(const Dock&) = delete;
+    Window window() const { return window_; }
+
+  private:
+    Display* display_;
+    Window window_;
+};
+
+TEST_F(X11PlatformTest, OverlayStaysBelowThePanelAndTheDocks) {
     setBackground(kBackground);
+    // The desktop's dock is there first, in the panel's layer or below it.
+    const Dock dock(probe_->display());
+    ASSERT_TRUE(WaitUntil([&] { return probe_->viewable(dock.window()); }, pump_));
     const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
     ASSERT_TRUE(waitForEvent(x11::kExposeEvent, panel)) << "mapping exposes it";
     events_.clear();
@@ -458,27 +491,83 @@ TEST_F(X11PlatformTest, OverlayStaysDirectlyBelowThePanel) {
     platform_->placeOverlayBelow(overlay, panel);
     Bitmap blue = platform_->createBitmap({1280, 800});
     blue.fill(0x0000FF);
-    auto directlyBelow = [&] {
+    WindowHandle ordinary = 0;
+    // Below the panel and the dock; above every other window of ours.
+    auto placed = [&] {
         const auto order = probe_->stackingOrder();
-        const auto overlayAt = std::find(order.begin(), order.end(), Window{overlay});
-        return overlayAt + 1 < order.end() && *(overlayAt + 1) == probe_->topLevel(panel);
+        const auto at = [&](Window window) {
+            return std::find(order.begin(), order.end(), window);
+        };
+        const auto overlayAt = at(overlay);
+        return overlayAt != order.end() && overlayAt < at(probe_->topLevel(panel)) &&
+               overlayAt < at(probe_->topLevel(dock.window())) &&
+               (!ordinary || at(probe_->topLevel(ordinary)) < overlayAt);
     };
-    ASSERT_TRUE(WaitUntil(directlyBelow, pump_));
+    ASSERT_TRUE(WaitUntil(placed, pump_));
     platform_->present(overlay, blue, blue.bounds());
     // The overlay covered the panel until it went below: the panel is told to repaint.
     ASSERT_TRUE(waitForEvent(x11::kExposeEvent, panel));
     platform_->present(panel, red_, red_.bounds());
     EXPECT_TRUE(allPixels(capture(kPanelBounds), 0xFF0000));
     EXPECT_TRUE(allPixels(capture({0, 0, 300, 100}), 0x0000FF));
+    EXPECT_TRUE(allPixels(capture({0, 770, 300, 800}), 0x00FF00)) << "the dock is covered";
 
-    // Another program raises the overlay over everything: it goes back below the panel.
+    // Another program raises the overlay over everything: it goes back below.
     XRaiseWindow(probe_->display(), overlay);
     XSync(probe_->display(), False);
-    EXPECT_TRUE(WaitUntil(directlyBelow, pump_));
+    EXPECT_TRUE(WaitUntil(placed, pump_));
     // So it does when an ordinary window comes up.
-    const WindowHandle ordinary = createShown(WindowKind::Normal, {10, 10, 200, 200}, 0x00FF00);
+    ordinary = createShown(WindowKind::Normal, {10, 10, 200, 200}, 0x00FF00);
     platform_->activateWindow(ordinary);
-    EXPECT_TRUE(WaitUntil(directlyBelow, pump_));
+    EXPECT_TRUE(WaitUntil(placed, pump_));
+}
+
+// However the overlay goes away from outside, the program hears that it was asked to
+// close; shown again, it is there as before. Our own hiding tells nothing.
+TEST_F(X11PlatformTest, OverlayGoneFromOutsideAsksToClose) {
+    const WindowHandle overlay =
+        createShown(WindowKind::Overlay, {0, 0, 1280, 800}, 0x0000FF, "overlay");
+    platform_->hideWindow(overlay);
+    platform_->showWindow(overlay);
+    ASSERT_TRUE(WaitUntil([&] { return probe_->viewable(overlay); }, pump_));
+    pump();
+    EXPECT_FALSE(received(EventType::CloseRequested)) << "our own hiding is no close request";
+
+    XUnmapWindow(probe_->display(), overlay);
+    XSync(probe_->display(), False);
+    ASSERT_TRUE(waitForEvent(EventType::CloseRequested, overlay)) << "unmapped";
+    platform_->hideWindow(overlay);
+    events_.clear();
+
+    platform_->showWindow(overlay);
+    ASSERT_TRUE(WaitUntil([&] { return probe_->viewable(overlay); }, pump_));
+    XDestroyWindow(probe_->display(), overlay);
+    XSync(probe_->display(), False);
+    ASSERT_TRUE(waitForEvent(EventType::CloseRequested, overlay)) << "destroyed";
+    platform_->hideWindow(overlay);
+
+    // A new window stands for it, under the same handle: shown, painted, its events.
+    platform_->showWindow(overlay);
+    Window remade = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (Window window : probe_->stackingOrder())
+                if (probe_->viewable(window) && probe_->size(window) == Size{1280, 800})
+                    remade = window;
+            return remade != 0;
+        },
+        pump_));
+    EXPECT_NE(remade, Window{overlay});
+    Bitmap blue = platform_->createBitmap({1280, 800});
+    blue.fill(0x0000FF);
+    platform_->present(overlay, blue, blue.bounds());
+    EXPECT_TRUE(allPixels(capture({0, 0, 300, 100}), 0x0000FF));
+    events_.clear();
+    ASSERT_EQ(run({"xdotool", "mousemove", "50", "60", "click", "1"}).status, 0);
+    ASSERT_TRUE(waitForEvent(EventType::MouseUp, overlay));
+    EXPECT_EQ(lastEvent(EventType::MouseUp).position, (Point{50, 60}));
+    EXPECT_TRUE(probe_->cardinals(remade, "WM_PROTOCOLS").empty())
+        << "a close request the overlay never asked for";
 }
 
 TEST_F(X11PlatformTest, CaptionDragMovesTheWindow) {
