@@ -24,6 +24,8 @@ Options choose how it behaves:
                                    silent: returns the handle but never sends a Response
   --silent-calls [MEMBER,...]      the methods named (all of them, Properties included,
                                    when none is named) never reply
+  --old-handles                    puts requests on paths of its own choosing, whatever
+                                   handle_token says, as portals before 0.9 did
   --screenshot-size WxH            the picture's size when there is no DISPLAY to ask
   --log FILE                       appends each event (see Events below) to FILE as it
                                    happens, for tests that read a file more cheaply than
@@ -173,7 +175,7 @@ class Portal:
 
     def new_request(self, sender, member, options):
         token = options.get("handle_token")
-        if token is None:
+        if token is None or self.options.old_handles:
             self.serial += 1
             token = "t%d" % self.serial
         elif not TOKEN.match(str(token)):
@@ -550,6 +552,7 @@ def parse_options(argv):
     parser.add_argument("--silent-calls", nargs="?", const="all", default=None,
                         type=lambda text: set(text.split(",")))
     parser.add_argument("--screenshot-size", type=size, default=(1280, 800))
+    parser.add_argument("--old-handles", action="store_true")
     parser.add_argument("--log")
     return parser.parse_args(argv)
 

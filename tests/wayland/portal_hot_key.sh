@@ -16,7 +16,6 @@ source "$(dirname "$0")/services.sh"
 # The stand-in's picture of the screen is all this colour.
 readonly CAPTURED=3060A0
 
-tick_shown() { control_has cbHotKeyBox "$TICK_GREEN"; }
 no_tick() { ! tick_shown; }
 box_painted() { control_has cbHotKeyBox 1C5180; }
 hot_frame_shown() { control_has cbHotKeyBox FFC73C; }
@@ -37,24 +36,6 @@ more_binds_than() { [ "$(bind_requests)" -gt "$1" ]; }
 # The program's session and unique bus name, from the portal's record of the last bind.
 bound_session() { portal_field 2 bind '*' pick '*' '*'; }
 session_owner() { portal_field 2 create-session '*' "$1"; }
-
-# The pick started by the desktop's press samples the portal's picture; a click ends it.
-pick_by_press() {
-    [ "$(portal_activate pick)" = 1 ] || fail "the portal had no session bound to 'pick'"
-    wait_for_pick_panel
-    # shellcheck disable=SC2046
-    xdotool mousemove $(away_from_panel)
-    expect 5 "the swatch shows $(swatch_pixel || true), not the portal's picture" \
-        swatch_is "$CAPTURED"
-    end_pick
-}
-
-# A click away from the panel ends a pick.
-end_pick() {
-    # shellcheck disable=SC2046
-    xdotool mousemove $(away_from_panel) click 1
-    expect 5 "the overlay did not go away" overlay_gone
-}
 
 # A press sent to a closed session, which the program must ignore. Once the program has
 # answered a ping sent after it, the press has been handled; a pick would show at once.
@@ -99,7 +80,7 @@ desktop_binds() {
     expect 5 "the box does not show a tick though the desktop bound the key" tick_shown
 
     step "the desktop's press starts a pick from the portal's screenshot"
-    pick_by_press
+    pick_by_press "$CAPTURED"
     portal_saw screenshot "$SENDER" '*' interactive=False '*' ||
         fail "no screenshot without a dialog was asked for: $(portal_events)"
     expect 5 "the program left the screenshot's file behind" portal_saw file-deleted '*'
@@ -107,7 +88,7 @@ desktop_binds() {
     step "hidden to the tray, the panel picks on the desktop's press"
     click_control btnMinimize
     expect 5 "the minimise glyph did not hide the panel" is_unmapped "$PANEL"
-    pick_by_press
+    pick_by_press "$CAPTURED"
 
     step "cleared, the box closes the session; a late press does nothing"
     click_box
@@ -120,7 +101,7 @@ desktop_binds() {
     click_box
     expect 5 "the tick did not come back" tick_shown
     [ "$(bound_session)" != "$SESSION" ] || fail "no new session was bound"
-    pick_by_press
+    pick_by_press "$CAPTURED"
 
     step "the About window's links open through the portal"
     about_links_open_through_portal
@@ -154,17 +135,23 @@ desktop_has_no_shortcuts() {
     end_pick
 }
 
+# The stand-in portal's options for each session of the program, and what it does then.
+readonly DESKTOPS=(
+    "--shortcuts bind | desktop_binds"
+    "--shortcuts refuse | desktop_does_not_bind"
+    "--shortcuts omit | desktop_does_not_bind"
+    "--shortcuts absent | desktop_has_no_shortcuts"
+)
+
 # The panel hides to the tray only where there is one.
 start_watcher
-for answer in bind refuse omit absent; do
-    step "a desktop whose GlobalShortcuts portal answers: $answer"
-    start_portal --shortcuts "$answer" --screenshot "$CAPTURED"
+for desktop in "${DESKTOPS[@]}"; do
+    IFS='|' read -r options check <<<"$desktop"
+    step "a desktop whose portal runs with ${options% }"
+    # shellcheck disable=SC2086 # the options are words
+    start_portal $options --screenshot "$CAPTURED"
     start_huevista
-    case $answer in
-        bind) desktop_binds ;;
-        refuse | omit) desktop_does_not_bind ;;
-        absent) desktop_has_no_shortcuts ;;
-    esac
+    $check
     click_control btnClose
     expect_clean_exit 5
     stop_portal

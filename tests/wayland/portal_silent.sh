@@ -31,11 +31,12 @@ failed_pick_ends() {
     click_control btnPickColor
     local started
     started=$(now_us)
-    expect 5 "the pick did not turn to the portal: $(portal_events)" portal_saw "${asked[@]}"
+    poll 5 portal_saw "${asked[@]}" ||
+        fail "the pick did not turn to the portal; it saw:"$'\n'"$(portal_events)"
     expect 15 "the pick did not end within 15 s" pick_ended
     echo "the pick ended after $((($(now_us) - started) / 1000)) ms"
     [ ${#given_up[@]} -eq 0 ] || portal_saw "${given_up[@]}" ||
-        fail "the program did not withdraw its request: $(portal_events)"
+        fail "the program did not withdraw its request; the portal saw:"$'\n'"$(portal_events)"
     poll 1 overlay_shown && fail "the overlay showed after the pick had ended"
     huevista_ended && fail "the program ended"
     return 0

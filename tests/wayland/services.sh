@@ -82,6 +82,28 @@ bus_ping() {
         org.freedesktop.DBus.Peer.Ping >/dev/null
 }
 
+# --- The program with them ---------------------------------------------------------------
+
+tick_shown() { control_has cbHotKeyBox "$TICK_GREEN"; }
+
+# pick_by_press COLOUR: the desktop's press of the bound shortcut starts a pick that
+# samples the portal's picture, all COLOUR; a click ends it.
+pick_by_press() {
+    [ "$(portal_activate pick)" = 1 ] || fail "the portal had no session bound to 'pick'"
+    wait_for_pick_panel
+    # shellcheck disable=SC2046
+    xdotool mousemove $(away_from_panel)
+    expect 5 "the swatch shows $(swatch_pixel || true), not the portal's picture" swatch_is "$1"
+    end_pick
+}
+
+# A click away from the panel ends a pick.
+end_pick() {
+    # shellcheck disable=SC2046
+    xdotool mousemove $(away_from_panel) click 1
+    expect 5 "the overlay did not go away" overlay_gone
+}
+
 # --- The tray watcher --------------------------------------------------------------------
 
 # Starts fake_watcher.py and waits until it owns the watcher's name; sets WATCHER_PID.
