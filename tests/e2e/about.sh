@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The About window opens from the '?' glyph centred on the screen, closes with Esc, and
-# opens again where it was dragged to by its strip.
+# The About window opens from the '?' glyph centred on the screen, closes with Esc and
+# with its Close button, and opens again where it was dragged to by its strip. Above the
+# always-on-top panel, neither restacks the other for ever (twm frames both).
 source "$(dirname "$0")/lib.sh"
 
 readonly ABOUT_WIDTH=347 ABOUT_HEIGHT=201
@@ -41,3 +42,16 @@ step "it opens again where it was dragged to"
 open_about "$moved_x" "$moved_y"
 close_with_escape
 is_viewable "$PANEL" || fail "the panel went away with the About window"
+
+step "open, the program only waits; its Close button closes it"
+# The program's processor time (user and system) in milliseconds.
+cpu_ms() {
+    awk -v tick="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / tick) }' "/proc/$HUEVISTA_PID/stat"
+}
+open_about "$moved_x" "$moved_y"
+before=$(cpu_ms)
+sleep 1
+echo "the program used $(($(cpu_ms) - before)) ms of processor time in a second with About open"
+read -r left top width height <<<"$(px 264) $(px 148) $(px 75) $(px 25)"
+click_at "$ABOUT" $((left + width / 2)) $((top + height / 2))
+expect 5 "the Close button did not close the About window" is_unmapped "$ABOUT"

@@ -2,7 +2,9 @@
 // square blocks, left to right, then top to bottom, repainted on every Expose.
 //   colour_window TITLE X Y COLUMNS BLOCK COLOUR...      (COLOUR: RRGGBB or #RRGGBB)
 // The window asks for its position with USPosition, as a program restoring its place
-// does; the window manager decorates it as usual. Runs until it is killed or closed.
+// does, and has a fixed size, as a dialog has, so that a tiling window manager (i3)
+// floats it where it asked; the window manager decorates it as usual. Runs until it is
+// killed or closed.
 
 #include <algorithm>
 #include <cstdio>
@@ -53,11 +55,11 @@ void Paint(Display* display, Window window, GC gc, const Grid& grid) {
 
 void SetPosition(Display* display, Window window, int x, int y, int width, int height) {
     XSizeHints* hints = XAllocSizeHints();
-    hints->flags = USPosition | PPosition | PSize;
+    hints->flags = USPosition | PPosition | PSize | PMinSize | PMaxSize;
     hints->x = x;
     hints->y = y;
-    hints->width = width;
-    hints->height = height;
+    hints->width = hints->min_width = hints->max_width = width;
+    hints->height = hints->min_height = hints->max_height = height;
     XSetWMNormalHints(display, window, hints);
     XFree(hints);
 }

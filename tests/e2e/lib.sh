@@ -1,6 +1,7 @@
 # Shared steps of the end-to-end cases. Each case is a bash script that sources this
-# file and runs inside scripts/x11-session.sh, so DISPLAY is a private Xvfb with openbox.
-# CTest passes in the environment:
+# file and runs inside scripts/x11-session.sh, so DISPLAY is a private Xvfb with a window
+# manager (openbox unless the session says otherwise: E2E_WM). CTest passes in the
+# environment:
 #   HUEVISTA           the program
 #   E2E_TOOLS          the folder of our helpers (root_pixels, grab_key, colour_window, ...)
 #   CLIPBOARD_MANAGER  the clipboard manager the X11 suite uses
@@ -14,6 +15,13 @@ read -r SCREEN_WIDTH SCREEN_HEIGHT < <(xwininfo -root |
 readonly SCREEN_WIDTH SCREEN_HEIGHT
 readonly PANEL_TITLE="Norvale Huevista" ABOUT_TITLE="frmHelp"
 readonly STRIP_PURPLE=663399 TICK_GREEN=21A121
+
+# The session's window manager: openbox, xfwm4 (compositing), i3, twm or none. Where one
+# legitimately differs, a case says why and leaves out only that check.
+readonly E2E_WM=${HUEVISTA_WM:-openbox}
+
+# wm_supports HINT: whether the window manager lists an EWMH hint in _NET_SUPPORTED.
+wm_supports() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -qw "$1"; }
 
 # The program draws its layouts, given at 96 dpi, at E2E_DPI / 96: Xft.dpi, or 96 when
 # the display has none (or a nonsensical one). A case at another dpi calls use_dpi
@@ -176,6 +184,50 @@ wait_for_window() {
 parent_of() { xwininfo -tree -id "$1" | awk '/Parent window id:/ { print $4 }'; }
 root_window() { xwininfo -root | awk '/Window id:/ { print $4; exit }'; }
 
+# top_level_of WINDOW: the root's child that holds WINDOW (a window manager's frame, or
+# the window itself), as a number.
+top_level_of() {
+    local window=$(($1)) root parent
+    root=$(($(root_window)))
+    for _ in 1 2 3 4 5 6 7 8; do
+        parent=$(($(parent_of "$window")))
+        [ "$parent" -ne "$root" ] || { echo "$window"; return 0; }
+        window=$parent
+    done
+    return 1
+}
+
+# stacked_above UPPER LOWER: whether one child of the root lies above another.
+stacked_above() {
+    local upper=$(($1)) lower=$(($2)) window
+    # xwininfo lists the children top first.
+    for window in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
+        [ $((window)) -ne "$upper" ] || return 0
+        [ $((window)) -ne "$lower" ] || return 1
+    done
+    return 1
+}
+
+# activate_window WINDOW: raises an ordinary window and gives it the focus, as a click on
+# it would; without _NET_ACTIVE_WINDOW (twm) xdotool cannot ask the window manager.
+activate_window() {
+    if wm_supports _NET_ACTIVE_WINDOW; then
+        timeout 5 xdotool windowactivate --sync "$1"
+    else
+        xdotool windowraise "$1" windowfocus --sync "$1"
+    fi
+}
+
+# The window the user works in: the window manager's active window, or the one with the
+# keyboard focus where it names none.
+active_window() {
+    if wm_supports _NET_ACTIVE_WINDOW; then
+        xdotool getactivewindow
+    else
+        xdotool getwindowfocus
+    fi
+}
+
 # --- The program -------------------------------------------------------------------------
 
 # Starts the program and waits for its panel to be mapped and painted; sets HUEVISTA_PID
@@ -206,6 +258,9 @@ expect_clean_exit() {
 }
 
 # --- Pixels ---------------------------------------------------------------------------
+
+# set_desktop_colour RRGGBB: paints the desktop, in a way compositors show too.
+set_desktop_colour() { "$E2E_TOOLS/desktop_colour" "$1" || fail "could not paint the desktop $1"; }
 
 screen_pixel() { "$E2E_TOOLS/root_pixels" "$1" "$2"; }
 screen_pixel_is() { [ "$(screen_pixel "$1" "$2")" = "$3" ]; }
@@ -318,12 +373,16 @@ wait_for_pick_panel() {
 }
 
 # The overlay: the program's override-redirect window that covers the whole screen.
+# Window managers have full-screen override-redirect windows of their own (i3's frames),
+# not shown.
 find_overlay() {
-    xwininfo -root -children | awk -v size="${SCREEN_WIDTH}x$SCREEN_HEIGHT+0+0" '
-        $1 ~ /^0x/ && index($0, " " size " ") { print $1 }' | while read -r window; do
-        xwininfo -id "$window" | grep -q 'Override Redirect State: yes' &&
-            is_viewable "$window" && echo "$window"
-    done | grep .
+    local window
+    for window in $(xwininfo -root -children | awk -v size="${SCREEN_WIDTH}x$SCREEN_HEIGHT+0+0" '
+        $1 ~ /^0x/ && index($0, " " size " ") { print $1 }'); do
+        [[ "$(xwininfo -id "$window")" == *"Override Redirect State: yes"* ]] &&
+            is_viewable "$window" && { echo "$window"; return 0; }
+    done
+    return 1
 }
 overlay_shown() { find_overlay >/dev/null; }
 overlay_gone() { ! find_overlay >/dev/null; }

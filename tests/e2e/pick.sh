@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 readonly DESKTOP=123456 CHANGED=FF0000 ORANGE=FF8000 TEAL=00C0C0
-xsetroot -solid "#$DESKTOP"
+set_desktop_colour "$DESKTOP"
 show_colours "blocks" 700 80 2 60 "$ORANGE" "$TEAL"
 read -r blocks_x blocks_y _ < <(geometry "$COLOURS_WINDOW")
 start_huevista
@@ -26,17 +26,18 @@ xdotool mousemove $((blocks_x + 90)) $((blocks_y + 30))
 expect 5 "the teal block sampled as $(swatch_pixel || true)" swatch_is "$TEAL"
 
 step "the lens magnifies the snapshot twice"
-# Ten pixels left of the orange block: the lens (2x, centred on the sample at lens
-# (70, 70)) shows the block from lens x 70 + 2 * 10 on, the window manager's one-pixel
-# border before it and the desktop before that.
-xdotool mousemove $((blocks_x - 10)) $((blocks_y + 30))
-expect 5 "the lens does not show the desktop left of the sample" \
-    panel_pixel_is $((28 + 70 + 16)) $((5 + 70 + 20)) "$DESKTOP"
-expect 5 "the lens does not show the block right of the sample" \
-    panel_pixel_is $((28 + 70 + 22)) $((5 + 70 + 20)) "$ORANGE"
+# Ten pixels left of the teal block, in the orange one: the lens (2x, centred on the
+# sample at lens (70, 70)) shows the teal block from lens x 70 + 2 * 10 on and the
+# orange before it. The blocks' edge, unlike a window's, is the same under every window
+# manager.
+xdotool mousemove $((blocks_x + 50)) $((blocks_y + 30))
+expect 5 "the lens does not show the orange block left of the edge" \
+    panel_pixel_is $((28 + 70 + 16)) $((5 + 70 + 20)) "$ORANGE"
+expect 5 "the lens does not show the teal block right of the edge" \
+    panel_pixel_is $((28 + 70 + 22)) $((5 + 70 + 20)) "$TEAL"
 
 step "the desktop changes during the pick; samples still come from the snapshot"
-xsetroot -solid "#$CHANGED"
+set_desktop_colour "$CHANGED"
 xdotool mousemove $((blocks_x + 30)) $((blocks_y + 30))
 expect 5 "the orange block sampled as $(swatch_pixel || true)" swatch_is "$ORANGE"
 xdotool mousemove 100 700
