@@ -448,6 +448,39 @@ TEST_F(X11PlatformTest, PanelStaysAboveAnActivatedOrdinaryWindow) {
     EXPECT_TRUE(allPixels(capture(kPanelBounds), 0xFF0000));
 }
 
+// Without a window manager, another program that keeps its own window on top as we do:
+// the two raise each other a bounded number of times, then the stacking settles.
+TEST_F(X11PlatformTest, KeepingOnTopAgainstAnotherProgramSettles) {
+    if (WindowManagerRunning()) GTEST_SKIP() << "the window manager keeps the layers";
+    Display* rivalDisplay = probe_->display();
+    const Window root = probe_->root();
+    XSelectInput(rivalDisplay, root, SubstructureNotifyMask);
+    const Window rival =
+        XCreateSimpleWindow(rivalDisplay, root, 300, 100, 400, 300, 0, 0, 0x00FF00);
+    XMapWindow(rivalDisplay, rival);
+    XSync(rivalDisplay, False);
+    createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
+    // The rival raises its window whenever another comes above it; every restack shows.
+    using Clock = std::chrono::steady_clock;
+    auto lastRestack = Clock::now();
+    auto rivalPump = [&] {
+        pump();
+        while (XPending(rivalDisplay)) {
+            XEvent event;
+            XNextEvent(rivalDisplay, &event);
+            if (event.type != ConfigureNotify && event.type != MapNotify) continue;
+            lastRestack = Clock::now();
+            if (probe_->stackingOrder().back() != rival) XRaiseWindow(rivalDisplay, rival);
+        }
+        XFlush(rivalDisplay);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return Clock::now() - lastRestack > 1500ms; }, rivalPump, 10s))
+        << "the two windows go on raising each other";
+    XSelectInput(rivalDisplay, root, NoEventMask);
+    XDestroyWindow(rivalDisplay, rival);
+    XSync(rivalDisplay, False);
+}
+
 // A dock of another program along the bottom edge, as a desktop's panel or tray is.
 class Dock {
   public:
