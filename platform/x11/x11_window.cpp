@@ -14,6 +14,8 @@
 //   unmapped from outside, and made anew for its next showing;
 // - without an EWMH window manager, always-on-top windows raised when another frame
 //   comes above theirs, a bounded number of times a second;
+// - tool tips: override-redirect (x11_tool_tip.cpp), never activated, and counted with
+//   the always-on-top windows when we keep those on top ourselves;
 // - activation through _NET_ACTIVE_WINDOW (source: pager), XSetInputFocus without a WM;
 // - caption drags through _NET_WM_MOVERESIZE, or by following the pointer without a WM;
 // - presenting through MIT-SHM (XShmPutImage) with an XPutImage fallback;
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "platform/x11/x11_input.h"
+#include "platform/x11/x11_tool_tip.h"
 
 namespace huevista::x11 {
 namespace {
@@ -162,6 +165,7 @@ bool Windows::createWindow(Record& record) {
     if (record.kind == WindowKind::Overlay)
         SetCardinals(display_, record.id, connection_->atoms().netWmBypassCompositor, XA_CARDINAL,
                      {kKeepComposited});
+    if (record.kind == WindowKind::ToolTip) MakeToolTipWindow(*connection_, record.id);
     XDefineCursor(display_, record.id, cursorFor(record.cursor));
     return true;
 }
@@ -326,7 +330,7 @@ Point Windows::position(WindowHandle handle) const {
 
 void Windows::activate(WindowHandle handle) {
     Record* record = find(handle);
-    if (!record || !record->id) return;
+    if (!record || !record->id || record->kind == WindowKind::ToolTip) return;
     if (managed(*record) &&
         connection_->windowManagerSupports(connection_->atoms().netActiveWindow)) {
         // Openbox ignores activation requests of applications that arrive without a
@@ -358,8 +362,10 @@ void Windows::keepOnTopWithoutWindowManager() {
     // Stacking layers are a window manager's work; without one, we raise them ourselves.
     if (connection_->windowManagerRunning()) return;
     std::vector<Window> onTop;
+    // A tip, made after the panel, has the higher id and is raised last.
     for (const auto& [handle, record] : windows_)
-        if (record.shown && record.id && record.kind == WindowKind::AlwaysOnTop)
+        if (record.shown && record.id &&
+            (record.kind == WindowKind::AlwaysOnTop || record.kind == WindowKind::ToolTip))
             onTop.push_back(record.id);
     if (onTop.empty()) return;
     // A window manager without EWMH (twm) frames them: the frames are what sit among the

@@ -72,7 +72,10 @@ class Windows {
     const Record* find(WindowHandle handle) const;
     Record* findByWindow(Window window);
     const Record* findByWindow(Window window) const;
-    bool managed(const Record& record) const { return record.kind != WindowKind::Overlay; }
+    // The overlay and tool tips are override-redirect: no window manager handles them.
+    bool managed(const Record& record) const {
+        return record.kind == WindowKind::Normal || record.kind == WindowKind::AlwaysOnTop;
+    }
     bool createWindow(Record& record);  // sets record.id
     void setWindowManagerProperties(const Record& record);
     void setSizeHints(const Record& record);
