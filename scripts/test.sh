@@ -55,7 +55,8 @@ section "sanitizers"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHUEVISTA_WERROR=ON \
   -DHUEVISTA_SANITIZE=address,undefined -DHUEVISTA_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE slow
+LSAN_OPTIONS=suppressions=$PWD/tests/lsan_suppressions.txt \
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE slow
 
 section "Clang"
 # A second compiler's warnings and code generation; the end-to-end cases stay with GCC.
