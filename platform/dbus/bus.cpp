@@ -190,27 +190,31 @@ PortalRequest::PortalRequest(Bus& bus, const char* interface, const char* method
 
 PortalRequest::~PortalRequest() {
     if (match_ != nullptr) bus_.api().sd_bus_slot_unref(match_);
-    if (secondMatch_ != nullptr) bus_.api().sd_bus_slot_unref(secondMatch_);
 }
 
-bool PortalRequest::follow(const std::string& path) {
-    sd_bus_slot*& slot = match_ == nullptr ? match_ : secondMatch_;
-    return bus_.api().sd_bus_match_signal(bus_.get(), &slot, owner_.c_str(), path.c_str(),
+// Every Response of the portal is heard from before the call: one on a path the portal
+// chose itself (before 0.9) may come straight after the reply, and sd-bus hands a match
+// nothing that arrived before it was added. The callback picks ours by its path.
+bool PortalRequest::listen() {
+    return bus_.api().sd_bus_match_signal(bus_.get(), &match_, owner_.c_str(), nullptr,
                                           "org.freedesktop.portal.Request", "Response",
                                           &PortalRequest::onResponse, this) >= 0;
 }
 
 int PortalRequest::onResponse(sd_bus_message* message, void* self, sd_bus_error*) {
     auto* request = static_cast<PortalRequest*>(self);
-    if (!request->response_)
-        request->response_ =
-            Message(request->bus_.api(), request->bus_.api().sd_bus_message_ref(message));
+    const SdBus& api = request->bus_.api();
+    const char* path = api.sd_bus_message_get_path(message);
+    if (request->response_ || path == nullptr ||
+        (path != request->predictedPath_ && path != request->handlePath_))
+        return 0;
+    request->response_ = Message(api, api.sd_bus_message_ref(message));
     return 0;
 }
 
 Answer PortalRequest::run(Clock::time_point deadline) {
     const SdBus& api = bus_.api();
-    if (owner_.empty() || !call_ || !follow(predictedPath_)) return Answer::Failed;
+    if (owner_.empty() || !call_ || !listen()) return Answer::Failed;
     Message reply = bus_.call(call_, deadline);
     if (!reply) {
         close(predictedPath_);
@@ -219,11 +223,10 @@ Answer PortalRequest::run(Clock::time_point deadline) {
     const char* handle = nullptr;
     if (api.sd_bus_message_read(reply.get(), "o", &handle) < 0 || handle == nullptr)
         return Answer::Failed;
-    // Portals before 0.9 chose the path themselves.
-    const std::string path = handle;
-    if (path != predictedPath_ && !follow(path)) return Answer::Failed;
+    // Handlers run only from here on, so a Response already read finds the path known.
+    handlePath_ = handle;
     if (!bus_.waitUntil([this] { return static_cast<bool>(response_); }, deadline)) {
-        close(path);
+        close(handlePath_);
         return Answer::NoAnswer;
     }
     std::uint32_t code = 2;

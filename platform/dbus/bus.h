@@ -123,7 +123,7 @@ class PortalRequest {
     sd_bus_message* results() const { return response_.get(); }
 
   private:
-    bool follow(const std::string& path);
+    bool listen();
     static int onResponse(sd_bus_message* message, void* self, sd_bus_error*);
     void close(const std::string& path);
 
@@ -131,10 +131,10 @@ class PortalRequest {
     std::string owner_;  // the portal's unique name: only it may answer
     std::string token_;
     std::string predictedPath_;
+    std::string handlePath_;  // the path the portal answered with
     Message call_;
     Message response_;
     sd_bus_slot* match_ = nullptr;
-    sd_bus_slot* secondMatch_ = nullptr;
 };
 
 // The path a portal gives the request or session called `token` from `sender` (its
