@@ -187,7 +187,9 @@ BuiltInFont::BuiltInFont(const FontSpec& request) : RasterFont(request) {
 
 RasterGlyph BuiltInFont::rasterise(char32_t character) {
     const std::string_view grid = GlyphOf(character);
-    const auto [first, last] = InkedColumns(grid);
+    // Plain variables, not a structured binding: the lambda below captures `first`.
+    const std::pair<int, int> columns = InkedColumns(grid);
+    const int first = columns.first, last = columns.second;
     RasterGlyph glyph;
     if (first > last) {
         glyph.advance = kSpaceColumns * scale_;
