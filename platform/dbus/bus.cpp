@@ -76,7 +76,7 @@ bool Bus::waitUntil(const std::function<bool()>& done, Clock::time_point deadlin
 
 Message Bus::call(const Message& request, Clock::time_point deadline) {
     if (!request) return {};
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL, which is a C compound literal
     sd_bus_message* reply = nullptr;
     const int result =
         api_.sd_bus_call(bus_, request.get(), MicrosecondsUntil(deadline), &error, &reply);
