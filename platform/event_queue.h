@@ -17,9 +17,9 @@ class EventQueue {
             events_.back() = event;
             return;
         }
-        if (event.type == EventType::Expose)
+        if (event.type == EventType::Exposed)
             for (const Event& queued : events_)
-                if (queued.type == EventType::Expose && queued.window == event.window) return;
+                if (queued.type == EventType::Exposed && queued.window == event.window) return;
         events_.push_back(event);
     }
 

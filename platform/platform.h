@@ -36,14 +36,14 @@ struct WindowOptions {
     bool inTaskbar = true;
 };
 
-enum class CursorShape { Arrow, Hand };
+enum class PointerShape { Arrow, Hand };
 
-enum class MouseButton { None, Left, Right, Middle };
+enum class MouseButton { NoButton, Left, Right, Middle };
 
 enum Modifier : unsigned { kShift = 1, kControl = 2, kAlt = 4 };
 
 enum class Key {
-    None,
+    NoKey,      // a key the program has no use for
     Character,  // a printable key; the event's `character` says which (lower case)
     Enter,
     Escape,
@@ -65,9 +65,9 @@ enum class EventType {
     MouseUp,
     MouseLeave,  // the pointer left the window
     KeyDown,
-    FocusIn,         // the window became the active one
-    FocusOut,        // another window became active
-    Expose,          // the system lost the window's pixels; present them again
+    Activated,       // the window became the active one
+    Deactivated,     // another window became active
+    Exposed,         // the system lost the window's pixels; present them again
     CloseRequested,  // the user or the window manager asked the window to close
     Minimized,       // the user or the window manager minimised the window
     Moved,           // the window was moved, for example by a caption drag
@@ -88,9 +88,9 @@ struct Event {
     WindowHandle window = 0;  // 0 for HotKey, TrayClick and DisplayChanged
     Point position;           // mouse: client coordinates; Moved, DpiChanged: the new top-left
     Point screenPosition;     // mouse: screen coordinates
-    MouseButton button = MouseButton::None;
+    MouseButton button = MouseButton::NoButton;
     unsigned modifiers = 0;  // Modifier bits held during a mouse or key event
-    Key key = Key::None;
+    Key key = Key::NoKey;
     char32_t character = 0;  // for Key::Character
     int dpi = 0;             // DpiChanged: the window's new dpi
     int timer = 0;           // Timer: the id given to setTimer
@@ -126,7 +126,7 @@ class Platform {
     // Shows `dirty` (window coordinates) of the window's content from `content`, which
     // has the size of the client area.
     virtual void present(WindowHandle window, const Bitmap& content, const Rect& dirty) = 0;
-    virtual void setCursor(WindowHandle window, CursorShape shape) = 0;
+    virtual void setCursor(WindowHandle window, PointerShape shape) = 0;
     // Lets the user move the window with the mouse button that is down at `screenPoint`,
     // as a press on a title bar does. Returns at once; a Moved event follows the move.
     virtual void beginCaptionDrag(WindowHandle window, Point screenPoint) = 0;

@@ -146,7 +146,7 @@ void Application::dispatch(const Event& event) {
         target->handleEvent(event);
         return;
     }
-    if (event.type != EventType::FocusIn) {
+    if (event.type != EventType::Activated) {
         if (!IsInput(event.type)) target->handleEvent(event);
     } else if (const Form* modal = modalForm()) {
         platform_->activateWindow(modal->handle());

@@ -55,7 +55,7 @@ class Control {
     // any other control is a press on the form's own surface.
     virtual bool ownsInput() const { return false; }
     virtual bool canFocus() const { return false; }
-    virtual CursorShape cursor() const { return CursorShape::Arrow; }
+    virtual PointerShape cursor() const { return PointerShape::Arrow; }
     // The access key of a caption such as "&Pick color", lower case; 0 for none.
     virtual char32_t accessKey() const { return 0; }
     // Draws the control on a canvas whose origin is the control's top-left corner.

@@ -232,12 +232,12 @@ void Form::handleEvent(const Event& event) {
         case EventType::KeyDown:
             keyPressed(event);
             break;
-        case EventType::FocusIn:
-        case EventType::FocusOut:
-            active_ = event.type == EventType::FocusIn;
+        case EventType::Activated:
+        case EventType::Deactivated:
+            active_ = event.type == EventType::Activated;
             if (focused_ != nullptr) focused_->focusChanged();
             break;
-        case EventType::Expose:
+        case EventType::Exposed:
             platform().present(handle_, content(), clientRect());
             break;
         case EventType::CloseRequested:
@@ -262,7 +262,7 @@ void Form::setHoveredControl(Control* control) {
     if (hoveredControl_ != nullptr) hoveredControl_->setHovered(false);
     hoveredControl_ = control;
     if (hoveredControl_ != nullptr) hoveredControl_->setHovered(true);
-    const CursorShape shape = control != nullptr ? control->cursor() : CursorShape::Arrow;
+    const PointerShape shape = control != nullptr ? control->cursor() : PointerShape::Arrow;
     if (shape != cursor_) {
         cursor_ = shape;
         platform().setCursor(handle_, shape);

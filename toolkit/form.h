@@ -150,7 +150,7 @@ class Form {
     Control* captured_ = nullptr;  // holds the mouse between press and release
     Control* defaultButton_ = nullptr;
     Control* cancelButton_ = nullptr;
-    CursorShape cursor_ = CursorShape::Arrow;
+    PointerShape cursor_ = PointerShape::Arrow;
 };
 
 }  // namespace huevista

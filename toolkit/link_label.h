@@ -22,7 +22,7 @@ class LinkLabel : public Label {
     Color unvisitedColor() const { return unvisitedColor_; }
     void setUnvisitedColor(Color color);
 
-    CursorShape cursor() const override { return CursorShape::Hand; }
+    PointerShape cursor() const override { return PointerShape::Hand; }
     void click() override;
 
   private:

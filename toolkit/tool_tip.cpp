@@ -203,7 +203,7 @@ void ToolTip::paint(const std::string& text, FontHandle font, const Scale& scale
 }
 
 void ToolTip::handleEvent(const Event& event) {
-    if (event.type == EventType::Expose && windowShown_)
+    if (event.type == EventType::Exposed && windowShown_)
         platform().present(handle_, picture_, picture_.bounds());
 }
 

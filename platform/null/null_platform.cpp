@@ -110,9 +110,9 @@ void NullPlatform::raise(WindowHandle handle) {
 
 void NullPlatform::setActive(WindowHandle handle) {
     if (handle == active_) return;
-    if (active_ != 0) synthesized_.push_back({.type = EventType::FocusOut, .window = active_});
+    if (active_ != 0) synthesized_.push_back({.type = EventType::Deactivated, .window = active_});
     active_ = handle;
-    if (active_ != 0) synthesized_.push_back({.type = EventType::FocusIn, .window = active_});
+    if (active_ != 0) synthesized_.push_back({.type = EventType::Activated, .window = active_});
 }
 
 // Scripted input
@@ -127,7 +127,7 @@ std::size_t NullPlatform::pendingEvents() const {
 }
 
 void NullPlatform::moveMouse(Point to) {
-    queuePointer(EventType::MouseMove, to, MouseButton::None);
+    queuePointer(EventType::MouseMove, to, MouseButton::NoButton);
 }
 
 void NullPlatform::pressMouse(Point at, MouseButton button) {
@@ -412,7 +412,7 @@ void NullPlatform::present(WindowHandle window, const Bitmap& content, const Rec
     ++state->presentCount;
 }
 
-void NullPlatform::setCursor(WindowHandle window, CursorShape shape) {
+void NullPlatform::setCursor(WindowHandle window, PointerShape shape) {
     if (WindowState* state = find(window)) state->cursor = shape;
 }
 

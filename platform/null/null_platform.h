@@ -36,7 +36,7 @@ class NullPlatform final : public Platform {
         Rect bounds;  // client area in screen coordinates
         bool visible = false;
         Bitmap content;  // what the window last presented
-        CursorShape cursor = CursorShape::Arrow;
+        PointerShape cursor = PointerShape::Arrow;
         int presentCount = 0;
         int dpi = 96;
     };
@@ -126,7 +126,7 @@ class NullPlatform final : public Platform {
     void activateWindow(WindowHandle window) override;
     void placeOverlayBelow(WindowHandle overlay, WindowHandle above) override;
     void present(WindowHandle window, const Bitmap& content, const Rect& dirty) override;
-    void setCursor(WindowHandle window, CursorShape shape) override;
+    void setCursor(WindowHandle window, PointerShape shape) override;
     void beginCaptionDrag(WindowHandle window, Point screenPoint) override;
     bool waitEvent(Event& event) override;
     bool pollEvent(Event& event) override;

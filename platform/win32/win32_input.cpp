@@ -37,7 +37,7 @@ Key NamedKey(WPARAM virtualKey) {
         case VK_NEXT:
             return Key::PageDown;
         default:
-            return Key::None;
+            return Key::NoKey;
     }
 }
 
@@ -75,7 +75,7 @@ unsigned MouseModifiers(WPARAM wParam) {
 bool TranslateKey(WPARAM virtualKey, Event& event) {
     event.key = NamedKey(virtualKey);
     event.character = 0;
-    if (event.key != Key::None) return true;
+    if (event.key != Key::NoKey) return true;
     event.character = UnshiftedCharacter(virtualKey);
     if (event.character == 0) return false;
     event.key = Key::Character;

@@ -82,7 +82,7 @@ class Win32Platform final : public Platform {
     void present(WindowHandle window, const Bitmap& content, const Rect& dirty) override {
         windows_.present(window, content, dirty);
     }
-    void setCursor(WindowHandle window, CursorShape shape) override {
+    void setCursor(WindowHandle window, PointerShape shape) override {
         windows_.setCursor(window, shape);
     }
     void beginCaptionDrag(WindowHandle window, Point screenPoint) override {

@@ -51,8 +51,8 @@ Point ClientPoint(LPARAM lParam) {
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
-HCURSOR CursorOf(CursorShape shape) {
-    return LoadCursorW(nullptr, shape == CursorShape::Hand ? IDC_HAND : IDC_ARROW);
+HCURSOR CursorOf(PointerShape shape) {
+    return LoadCursorW(nullptr, shape == PointerShape::Hand ? IDC_HAND : IDC_ARROW);
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ void Windows::present(WindowHandle handle, const Bitmap& content, const Rect& di
     GdiFlush();  // out of the thread's batch now: a mouse move's answer shows at once
 }
 
-void Windows::setCursor(WindowHandle handle, CursorShape shape) {
+void Windows::setCursor(WindowHandle handle, PointerShape shape) {
     Window* window = find(handle);
     if (!window) return;
     window->cursor = shape;
@@ -260,7 +260,7 @@ LRESULT Windows::handle(Window& window, UINT message, WPARAM wParam, LPARAM lPar
                 TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
                 window.trackingLeave = TrackMouseEvent(&track) != FALSE;
             }
-            pointerEvent(window, EventType::MouseMove, MouseButton::None, wParam, lParam);
+            pointerEvent(window, EventType::MouseMove, MouseButton::NoButton, wParam, lParam);
             return 0;
         case WM_MOUSELEAVE:
             window.trackingLeave = false;
@@ -299,7 +299,8 @@ LRESULT Windows::handle(Window& window, UINT message, WPARAM wParam, LPARAM lPar
             if (wParam == VK_MENU || wParam == VK_F10) return 0;
             break;
         case WM_ACTIVATE:
-            push(window, LOWORD(wParam) == WA_INACTIVE ? EventType::FocusOut : EventType::FocusIn);
+            push(window,
+                 LOWORD(wParam) == WA_INACTIVE ? EventType::Deactivated : EventType::Activated);
             return 0;
         case WM_ERASEBKGND:
             return 1;  // the next present covers every pixel
@@ -307,7 +308,7 @@ LRESULT Windows::handle(Window& window, UINT message, WPARAM wParam, LPARAM lPar
             PAINTSTRUCT paint;
             BeginPaint(hwnd, &paint);
             EndPaint(hwnd, &paint);
-            push(window, EventType::Expose);
+            push(window, EventType::Exposed);
             return 0;
         }
         case WM_CLOSE:

@@ -33,7 +33,7 @@ class Windows {
     void activate(WindowHandle window);
     void placeBelow(WindowHandle overlay, WindowHandle above);
     void present(WindowHandle window, const Bitmap& content, const Rect& dirty);
-    void setCursor(WindowHandle window, CursorShape shape);
+    void setCursor(WindowHandle window, PointerShape shape);
     void beginCaptionDrag(WindowHandle window, Point screenPoint);
 
     // The window's HWND; null for a handle that names no window.
@@ -45,7 +45,7 @@ class Windows {
         WindowHandle handle;
         WindowKind kind = WindowKind::Normal;
         HWND hwnd = nullptr;
-        CursorShape cursor = CursorShape::Arrow;
+        PointerShape cursor = PointerShape::Arrow;
         bool trackingLeave = false;  // a WM_MOUSELEAVE is asked for
         bool applyingDpi = false;    // inside the SetWindowPos a WM_DPICHANGED asks for
     };

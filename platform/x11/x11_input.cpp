@@ -44,7 +44,7 @@ Key NamedKey(KeySym keysym) {
         case XK_KP_Next:
             return Key::PageDown;
         default:
-            return kNoKey;
+            return Key::NoKey;
     }
 }
 
@@ -107,7 +107,7 @@ bool TranslateKey(XKeyEvent& key, Event& event) {
     event.window = static_cast<WindowHandle>(key.window);
     event.modifiers = ModifiersOf(key.state);
     event.key = NamedKey(keysym);
-    if (event.key != kNoKey) return true;
+    if (event.key != Key::NoKey) return true;
     event.character = CharacterOf(keysym);
     if (event.character == 0) return false;
     event.key = Key::Character;

@@ -2,6 +2,7 @@
 
 // Keyboard and mouse events of X turned into the platform's events.
 
+#include "platform/platform.h"
 #include "platform/x11/x11_xlib.h"
 
 namespace huevista::x11 {

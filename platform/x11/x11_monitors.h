@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/geometry.h"
+#include "platform/monitors.h"
 #include "platform/x11/x11_connection.h"
 
 namespace huevista::x11 {

@@ -436,7 +436,7 @@ Cursor Windows::cursorFor(PointerShape shape) {
     const auto it = cursors_.find(shape);
     if (it != cursors_.end()) return it->second;
     const Cursor cursor =
-        XCreateFontCursor(display_, shape == kHandPointer ? XC_hand2 : XC_left_ptr);
+        XCreateFontCursor(display_, shape == PointerShape::Hand ? XC_hand2 : XC_left_ptr);
     cursors_[shape] = cursor;
     return cursor;
 }
@@ -610,7 +610,7 @@ void Windows::handle(XEvent& event, EventQueue& queue) {
     switch (event.type) {
         case Expose:
             if (event.xexpose.count != 0) return;
-            out.type = kExposeEvent;
+            out.type = EventType::Exposed;
             break;
         case ButtonPress:
         case ButtonRelease:
@@ -634,7 +634,7 @@ void Windows::handle(XEvent& event, EventQueue& queue) {
             if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) return;
             if (event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior)
                 return;
-            out.type = event.type == FocusIn ? kFocusInEvent : kFocusOutEvent;
+            out.type = event.type == FocusIn ? EventType::Activated : EventType::Deactivated;
             break;
         case ClientMessage:
             if (event.xclient.message_type != connection_->atoms().wmProtocols ||

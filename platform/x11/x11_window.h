@@ -60,7 +60,7 @@ class Windows {
         bool hidden = false;           // _NET_WM_STATE has _NET_WM_STATE_HIDDEN
         bool minimized = false;        // either, as last reported
         std::optional<Point> placing;  // where showing put it, until it is mapped
-        PointerShape cursor = kArrowPointer;
+        PointerShape cursor = PointerShape::Arrow;
         unsigned long unmapSerial = 0;  // the request that last unmapped it
     };
     struct Drag {

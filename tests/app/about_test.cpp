@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(About, LinkOpensItsTargetAndTurnsVisited) {
     openAbout();
     run();
-    EXPECT_EQ(help().RzURLLabel1.cursor(), CursorShape::Hand);
+    EXPECT_EQ(help().RzURLLabel1.cursor(), PointerShape::Hand);
     desktop.click(centreOf(help().RzURLLabel1));
     desktop.click(centreOf(help().RzURLLabel2));
     desktop.settle();
@@ -212,7 +212,7 @@ TEST_F(About, LinkOpensItsTargetAndTurnsVisited) {
     EXPECT_TRUE(help().RzURLLabel1.visited());
     EXPECT_EQ(help().RzURLLabel1.textColor(), Color{8388736});
     EXPECT_EQ(help().RzURLLabel2.textColor(), Color{8388736});
-    EXPECT_EQ(desktop.window(help().handle())->cursor, CursorShape::Hand);
+    EXPECT_EQ(desktop.window(help().handle())->cursor, PointerShape::Hand);
 }
 
 TEST_F(About, RefusedLinkStaysUnvisited) {

@@ -41,17 +41,17 @@ TEST(BackendEventQueue, ConsecutiveMovesOfAWindowKeepTheLatest) {
 
 TEST(BackendEventQueue, OneExposePerWindowWhileQueued) {
     EventQueue queue;
-    queue.push(Make(EventType::Expose, 1));
+    queue.push(Make(EventType::Exposed, 1));
     queue.push(Make(EventType::KeyDown, 1));
-    queue.push(Make(EventType::Expose, 1));
-    queue.push(Make(EventType::Expose, 2));
+    queue.push(Make(EventType::Exposed, 1));
+    queue.push(Make(EventType::Exposed, 2));
     auto events = Drain(queue);
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].type, EventType::Expose);
+    EXPECT_EQ(events[0].type, EventType::Exposed);
     EXPECT_EQ(events[1].type, EventType::KeyDown);
     EXPECT_EQ(events[2].window, 2u);
     // Once handed out, the next one counts again.
-    queue.push(Make(EventType::Expose, 1));
+    queue.push(Make(EventType::Exposed, 1));
     EXPECT_EQ(Drain(queue).size(), 1u);
 }
 

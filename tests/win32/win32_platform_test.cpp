@@ -54,7 +54,7 @@ class Win32PlatformTest : public ::testing::Test {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < end) {
             for (const Event& event : drain())
-                if (content && event.type == EventType::Expose && event.window == window)
+                if (content && event.type == EventType::Exposed && event.window == window)
                     platform->present(window, *content, content->bounds());
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -174,7 +174,7 @@ TEST_F(Win32PlatformTest, MessagesBecomeEvents) {
          0,
          EventType::KeyDown,
          {},
-         MouseButton::None,
+         MouseButton::NoButton,
          Key::Character,
          U'p'},
         {"digit",
@@ -183,7 +183,7 @@ TEST_F(Win32PlatformTest, MessagesBecomeEvents) {
          0,
          EventType::KeyDown,
          {},
-         MouseButton::None,
+         MouseButton::NoButton,
          Key::Character,
          U'7'},
         {"Alt+letter",
@@ -192,25 +192,46 @@ TEST_F(Win32PlatformTest, MessagesBecomeEvents) {
          0,
          EventType::KeyDown,
          {},
-         MouseButton::None,
+         MouseButton::NoButton,
          Key::Character,
          U'p'},
-        {"Enter", WM_KEYDOWN, VK_RETURN, 0, EventType::KeyDown, {}, MouseButton::None, Key::Enter},
-        {"Esc", WM_KEYDOWN, VK_ESCAPE, 0, EventType::KeyDown, {}, MouseButton::None, Key::Escape},
-        {"Tab", WM_KEYDOWN, VK_TAB, 0, EventType::KeyDown, {}, MouseButton::None, Key::Tab},
-        {"Space", WM_KEYDOWN, VK_SPACE, 0, EventType::KeyDown, {}, MouseButton::None, Key::Space},
+        {"Enter",
+         WM_KEYDOWN,
+         VK_RETURN,
+         0,
+         EventType::KeyDown,
+         {},
+         MouseButton::NoButton,
+         Key::Enter},
+        {"Esc",
+         WM_KEYDOWN,
+         VK_ESCAPE,
+         0,
+         EventType::KeyDown,
+         {},
+         MouseButton::NoButton,
+         Key::Escape},
+        {"Tab", WM_KEYDOWN, VK_TAB, 0, EventType::KeyDown, {}, MouseButton::NoButton, Key::Tab},
+        {"Space",
+         WM_KEYDOWN,
+         VK_SPACE,
+         0,
+         EventType::KeyDown,
+         {},
+         MouseButton::NoButton,
+         Key::Space},
         {"Page Up",
          WM_KEYDOWN,
          VK_PRIOR,
          0,
          EventType::KeyDown,
          {},
-         MouseButton::None,
+         MouseButton::NoButton,
          Key::PageUp},
-        {"End", WM_KEYDOWN, VK_END, 0, EventType::KeyDown, {}, MouseButton::None, Key::End},
-        {"Left", WM_KEYDOWN, VK_LEFT, 0, EventType::KeyDown, {}, MouseButton::None, Key::Left},
-        {"activated", WM_ACTIVATE, WA_ACTIVE, 0, EventType::FocusIn},
-        {"deactivated", WM_ACTIVATE, WA_INACTIVE, 0, EventType::FocusOut},
+        {"End", WM_KEYDOWN, VK_END, 0, EventType::KeyDown, {}, MouseButton::NoButton, Key::End},
+        {"Left", WM_KEYDOWN, VK_LEFT, 0, EventType::KeyDown, {}, MouseButton::NoButton, Key::Left},
+        {"activated", WM_ACTIVATE, WA_ACTIVE, 0, EventType::Activated},
+        {"deactivated", WM_ACTIVATE, WA_INACTIVE, 0, EventType::Deactivated},
         {"close", WM_CLOSE, 0, 0, EventType::CloseRequested},
         {"minimised", WM_SIZE, SIZE_MINIMIZED, 0, EventType::Minimized},
         {"hot key", WM_HOTKEY, 1, 0, EventType::HotKey},
@@ -402,7 +423,7 @@ TEST_F(Win32PlatformTest, AToolTipIsATopmostToolWindowThatNeverTakesTheFocus) {
                            MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
               MA_NOACTIVATE);
     for (const Event& event : drain())
-        EXPECT_NE(event.type, EventType::FocusIn) << "the tip was activated";
+        EXPECT_NE(event.type, EventType::Activated) << "the tip was activated";
 
     platform->hideWindow(tip);
     pump(50);

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// X's headers first, on purpose: the platform interface must compile after their macros.
+#include "platform/x11/x11_xlib.h"
+
+#include "platform/platform.h"
 #include "platform/x11/x11_encoding.h"
 #include "platform/x11/x11_image.h"
 #include "platform/x11/x11_monitors.h"

@@ -432,7 +432,7 @@ TEST_F(X11PlatformTest, PanelStaysAboveAnActivatedOrdinaryWindow) {
     const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
     const WindowHandle ordinary = createShown(WindowKind::Normal, {300, 100, 700, 500}, 0x00FF00);
     platform_->activateWindow(ordinary);
-    ASSERT_TRUE(waitForEvent(x11::kFocusInEvent, ordinary)) << "activation gives the focus";
+    ASSERT_TRUE(waitForEvent(EventType::Activated, ordinary)) << "activation gives the focus";
     EXPECT_TRUE(WaitUntil(
         [&] {
             const auto order = probe_->stackingOrder();
@@ -443,7 +443,7 @@ TEST_F(X11PlatformTest, PanelStaysAboveAnActivatedOrdinaryWindow) {
         },
         pump_));
     // Covered for a moment or not, the panel repaints on Expose as the program would.
-    WaitUntil([&] { return received(x11::kExposeEvent); }, pump_, 100ms);
+    WaitUntil([&] { return received(EventType::Exposed); }, pump_, 100ms);
     platform_->present(panel, red_, red_.bounds());
     EXPECT_TRUE(allPixels(capture(kPanelBounds), 0xFF0000));
 }
@@ -517,7 +517,7 @@ TEST_F(X11PlatformTest, OverlayStaysBelowThePanelAndTheDocks) {
     const Dock dock(probe_->display());
     ASSERT_TRUE(WaitUntil([&] { return probe_->viewable(dock.window()); }, pump_));
     const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
-    ASSERT_TRUE(waitForEvent(x11::kExposeEvent, panel)) << "mapping exposes it";
+    ASSERT_TRUE(waitForEvent(EventType::Exposed, panel)) << "mapping exposes it";
     events_.clear();
     const WindowHandle overlay =
         createShown(WindowKind::Overlay, {0, 0, 1280, 800}, 0x0000FF, "overlay");
@@ -539,7 +539,7 @@ TEST_F(X11PlatformTest, OverlayStaysBelowThePanelAndTheDocks) {
     ASSERT_TRUE(WaitUntil(placed, pump_));
     platform_->present(overlay, blue, blue.bounds());
     // The overlay covered the panel until it went below: the panel is told to repaint.
-    ASSERT_TRUE(waitForEvent(x11::kExposeEvent, panel));
+    ASSERT_TRUE(waitForEvent(EventType::Exposed, panel));
     platform_->present(panel, red_, red_.bounds());
     EXPECT_TRUE(allPixels(capture(kPanelBounds), 0xFF0000));
     EXPECT_TRUE(allPixels(capture({0, 0, 300, 100}), 0x0000FF));
@@ -662,7 +662,7 @@ struct KeyCase {
 TEST_F(X11PlatformTest, KeysArriveAsTheProgramNamesThem) {
     const WindowHandle panel = createShown(WindowKind::AlwaysOnTop, kPanelBounds, 0xFF0000);
     platform_->activateWindow(panel);
-    ASSERT_TRUE(waitForEvent(x11::kFocusInEvent, panel));
+    ASSERT_TRUE(waitForEvent(EventType::Activated, panel));
     const KeyCase cases[] = {
         {"Return", Key::Enter, 0, 0},
         {"KP_Enter", Key::Enter, 0, 0},
@@ -930,7 +930,7 @@ TEST_F(X11HotKeyTest, RegisteredKeyIsHeldAndReported) {
 
     // Pressed while the program's own window has the focus: still the hot key.
     platform_->activateWindow(panel);
-    ASSERT_TRUE(waitForEvent(x11::kFocusInEvent, panel));
+    ASSERT_TRUE(waitForEvent(EventType::Activated, panel));
     ASSERT_EQ(run({"xdotool", "key", "--clearmodifiers", "ctrl+shift+p"}).status, 0);
     EXPECT_TRUE(waitForEvent(EventType::HotKey));
     EXPECT_EQ(lastEvent(EventType::HotKey).window, 0u);
