@@ -16,7 +16,7 @@
 #include "platform/text/coverage_mask.h"
 #include "platform/text/fontconfig_match.h"
 #include "platform/text/freetype_font.h"
-#include "platform/text/utf8.h"
+#include "platform/utf8.h"
 
 namespace huevista {
 namespace {

@@ -17,27 +17,11 @@
 #include <vector>
 
 #include "platform/text/coverage_mask.h"
-#include "platform/text/utf8.h"
+#include "platform/win32/win32_api.h"
+#include "platform/win32/win32_dib.h"
 
 namespace huevista {
 namespace {
-
-// A line's characters as GDI takes them.
-std::wstring ToUtf16(std::string_view utf8) {
-    std::wstring text;
-    text.reserve(utf8.size());
-    for (std::size_t position = 0; position < utf8.size();) {
-        const char32_t c = NextCodePoint(utf8, position);
-        if (c < 0x10000) {
-            text.push_back(static_cast<wchar_t>(c));
-        } else {
-            const char32_t v = c - 0x10000;
-            text.push_back(static_cast<wchar_t>(0xD800 + (v >> 10)));
-            text.push_back(static_cast<wchar_t>(0xDC00 + (v & 0x3FF)));
-        }
-    }
-    return text;
-}
 
 struct GdiFont {
     FontSpec request;
@@ -61,13 +45,7 @@ class ScratchSurface {
         if (size.width > size_.width || size.height > size_.height) {
             const Size grown{std::max(size.width, size_.width),
                              std::max(size.height, size_.height)};
-            BITMAPINFO info{};
-            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-            info.bmiHeader.biWidth = grown.width;
-            info.bmiHeader.biHeight = -grown.height;  // top-down rows
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            info.bmiHeader.biCompression = BI_RGB;
+            const BITMAPINFO info = win32::TopDownInfo(grown.width, grown.height);
             void* bits = nullptr;
             HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
             if (!bitmap) return false;
@@ -134,14 +112,14 @@ class GdiTextEngine final : public TextEngine {
     Size measure(FontHandle handle, std::string_view utf8) override {
         const GdiFont* font = find(handle);
         if (!font) return {};
-        return {advance(*font, ToUtf16(utf8)), font->metrics.height()};
+        return {advance(*font, win32::Widen(utf8)), font->metrics.height()};
     }
 
     void draw(Bitmap& target, const Rect& clip, FontHandle handle, std::string_view utf8,
               Point origin, Pixel color, TextDirection direction) override {
         const GdiFont* font = find(handle);
         if (!font || utf8.empty() || target.empty()) return;
-        const std::wstring text = ToUtf16(utf8);
+        const std::wstring text = win32::Widen(utf8);
         const int width = advance(*font, text);
         // The scratch holds the text box and the ink that may overhang it on any side.
         const int margin = font->overhang;
@@ -163,7 +141,7 @@ class GdiTextEngine final : public TextEngine {
     HFONT createFont(const FontSpec& request) const {
         // Negative: the character height; positive: the cell; both scale with the dpi.
         const int height = MulDiv(request.height, request.dpi > 0 ? request.dpi : 96, 96);
-        const std::wstring face = ToUtf16(request.face).substr(0, LF_FACESIZE - 1);
+        const std::wstring face = win32::Widen(request.face).substr(0, LF_FACESIZE - 1);
         return CreateFontW(height, 0, 0, 0, request.bold ? FW_BOLD : FW_NORMAL,
                            request.italic ? TRUE : FALSE, request.underline ? TRUE : FALSE, FALSE,
                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,

@@ -12,9 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace huevista::win32 {
 
 // UTF-8 to the UTF-16 the wide API takes; ill-formed input becomes U+FFFD.
-std::wstring Widen(std::string_view utf8);
+inline std::wstring Widen(std::string_view utf8) {
+    const std::u16string units = Utf8ToUtf16(utf8);
+    return {units.begin(), units.end()};
+}
 
 }  // namespace huevista::win32

@@ -4,17 +4,6 @@
 
 namespace huevista::win32 {
 
-BITMAPINFO TopDownInfo(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
 std::unique_ptr<DibStorage> DibStorage::Create(Size size) {
     if (size.width <= 0 || size.height <= 0) return nullptr;
     const BITMAPINFO info = TopDownInfo(size.width, size.height);

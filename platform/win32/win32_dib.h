@@ -28,6 +28,15 @@ Bitmap CreateDibBitmap(Size size);
 DibStorage* DibOf(Bitmap& bitmap);
 
 // The header that describes `width` x `height` top-down 32-bit pixels to GDI.
-BITMAPINFO TopDownInfo(int width, int height);
+inline BITMAPINFO TopDownInfo(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // negative: the first row is the top one
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
 
 }  // namespace huevista::win32

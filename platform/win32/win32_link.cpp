@@ -2,28 +2,15 @@
 // SEE_MASK_FLAG_NO_UI so a failure shows no dialog; success is an hInstApp above 32).
 #include "platform/win32/win32_link.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "platform/link_policy.h"
 #include "platform/win32/win32_api.h"
 
 namespace huevista::win32 {
-namespace {
-
-bool HasScheme(std::string_view url, std::string_view scheme) {
-    if (url.size() <= scheme.size()) return false;
-    return std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    });
-}
-
-}  // namespace
 
 bool OpenLink(std::string_view url) {
-    if (!HasScheme(url, "http://") && !HasScheme(url, "https://") && !HasScheme(url, "mailto:"))
-        return false;
+    if (!IsOpenableLink(url)) return false;
     const std::wstring target = Widen(url);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);

@@ -236,6 +236,15 @@ void SetUtf8Title(const Connection& connection, Window window, std::string_view 
                     static_cast<int>(latin1.size()));
 }
 
+void SetProgramClass(Display* display, Window window) {
+    char name[] = "huevista";
+    char className[] = "Huevista";
+    XClassHint classHint{};
+    classHint.res_name = name;
+    classHint.res_class = className;
+    XSetClassHint(display, window, &classHint);
+}
+
 std::vector<long> ReadLongs(Display* display, Window window, Atom property, Atom type) {
     Atom actualType = 0;
     int format = 0;

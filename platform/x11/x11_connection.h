@@ -102,6 +102,8 @@ void SetAtomList(Display* display, Window window, Atom property, const std::vect
 void SetCardinals(Display* display, Window window, Atom property, Atom type,
                   const std::vector<long>& values);
 void SetUtf8Title(const Connection& connection, Window window, std::string_view utf8);
+// WM_CLASS: instance "huevista", class "Huevista", which window rules and docks match.
+void SetProgramClass(Display* display, Window window);
 // The 32-bit items of a property, or empty when it is absent or of another type
 // (AnyPropertyType takes any).
 std::vector<long> ReadLongs(Display* display, Window window, Atom property, Atom type);

@@ -17,9 +17,10 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <string>
+
+#include "platform/link_policy.h"
 
 extern char** environ;
 
@@ -34,13 +35,6 @@ constexpr long kPollStepMs = 10;
 // The go-between's exit statuses.
 constexpr int kAccepted = 0;
 constexpr int kRefused = 1;
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
 
 // What the launcher starts with: a session of its own (so a terminal's Ctrl+C or hang-up
 // never reaches the browser), default signal handling and no blocked signals. Built before
@@ -133,14 +127,6 @@ bool LaunchDetached(char* const* arguments) {
 }
 
 }  // namespace
-
-bool IsOpenableLink(std::string_view url) {
-    // An embedded NUL would cut the argument short of what was checked.
-    if (url.find('\0') != std::string_view::npos) return false;
-    for (std::string_view scheme : {"http://", "https://", "mailto:"})
-        if (StartsWithIgnoringCase(url, scheme) && url.size() > scheme.size()) return true;
-    return false;
-}
 
 bool OpenLink(std::string_view url) {
     if (!IsOpenableLink(url)) return false;

@@ -4,8 +4,6 @@
 
 namespace huevista::x11 {
 
-// True for the links the program may hand to the desktop: http, https and mailto.
-bool IsOpenableLink(std::string_view url);
 // Hands an openable link to xdg-open, detached from us, and returns within about two
 // seconds: true when xdg-open reported success by then, or was still running (as it does
 // while a browser it started in the foreground is open).

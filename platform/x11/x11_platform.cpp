@@ -16,6 +16,7 @@
 #include "platform/dbus/screenshot_picture.h"
 #include "platform/dbus/session_services.h"
 #include "platform/event_queue.h"
+#include "platform/link_policy.h"
 #include "platform/text/freetype_text.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_connection.h"

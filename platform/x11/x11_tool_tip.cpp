@@ -18,12 +18,7 @@ bool HasInputShapes(Display* display) {
 
 void MakeToolTipWindow(const Connection& connection, Window window) {
     Display* display = connection.display();
-    XClassHint classHint{};
-    char name[] = "huevista";
-    char className[] = "Huevista";
-    classHint.res_name = name;
-    classHint.res_class = className;
-    XSetClassHint(display, window, &classHint);
+    SetProgramClass(display, window);
     SetAtomList(display, window, connection.intern("_NET_WM_WINDOW_TYPE"),
                 {connection.intern("_NET_WM_WINDOW_TYPE_TOOLTIP")});
     if (HasInputShapes(display))

@@ -152,12 +152,7 @@ bool Tray::ensureWindow(VisualID visualId) {
         XSetWMNormalHints(display_, window_, hints);
         XFree(hints);
     }
-    XClassHint classHint{};
-    char name[] = "huevista";
-    char className[] = "Huevista";
-    classHint.res_name = name;
-    classHint.res_class = className;
-    XSetClassHint(display_, window_, &classHint);
+    SetProgramClass(display_, window_);
     SetUtf8Title(*connection_, window_, hint_);
     return true;
 }

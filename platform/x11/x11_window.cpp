@@ -176,12 +176,7 @@ void Windows::setWindowManagerProperties(const Record& record) {
     XSetWMProtocols(display_, record.id, protocols, 1);
     SetUtf8Title(*connection_, record.id, record.title);
 
-    XClassHint classHint{};
-    char name[] = "huevista";
-    char className[] = "Huevista";
-    classHint.res_name = name;
-    classHint.res_class = className;
-    XSetClassHint(display_, record.id, &classHint);
+    SetProgramClass(display_, record.id);
 
     XWMHints hints{};
     hints.flags = InputHint | StateHint;

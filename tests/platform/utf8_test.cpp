@@ -1,4 +1,4 @@
-#include "platform/text/utf8.h"
+#include "platform/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +61,26 @@ INSTANTIATE_TEST_SUITE_P(
                                  {R, U'A'}},
                       DecodeCase{"TruncatedBeforeLead", "\xE2\xC3\xA9", {R, U'\u00E9'}}),
     [](const ::testing::TestParamInfo<DecodeCase>& test) { return std::string(test.param.name); });
+
+struct Utf16Case {
+    const char* what;
+    std::string utf8;
+    std::u16string utf16;
+};
+
+TEST(Utf8ToUtf16, EncodesPairsAndReplacesIllFormedInput) {
+    const Utf16Case cases[] = {
+        {"empty", "", u""},
+        {"Latin-1 and the BMP", "#\xC3\xA9\xE2\x82\xAC", u"#\u00E9\u20AC"},
+        {"above the BMP: a surrogate pair", "\xF0\x9F\x8E\xA8", u"\xD83C\xDFA8"},
+        {"the last code point", "\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},
+        {"an overlong '/' is no '/'", "\xC0\xAF", u"\xFFFD\xFFFD"},
+        {"an encoded surrogate", "\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},
+        {"cut short", "a\xE2\x82", u"a\xFFFD"},
+    };
+    for (const Utf16Case& c : cases)
+        EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16) << c.what;
+}
 
 }  // namespace
 }  // namespace huevista

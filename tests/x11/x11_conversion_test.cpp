@@ -101,7 +101,9 @@ TEST(X11Encoding, Utf8ToLatin1ReplacesWhatDoesNotFit) {
         {"a\xC3", "a?", false},              // cut short
         {"\xFF"
          "b",
-         "?b", false},  // not UTF-8 at all
+         "?b", false},                   // not UTF-8 at all
+        {"\xC0\xAF", "??", false},       // an overlong '/' is no '/'
+        {"\xED\xA0\x80", "???", false},  // a surrogate
     };
     for (const Latin1Case& c : cases) {
         EXPECT_EQ(Utf8ToLatin1(c.utf8), c.latin1) << c.utf8;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace huevista {
@@ -12,5 +13,8 @@ inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 // (overlong forms, surrogates, values above U+10FFFF, stray or missing continuation
 // bytes) becomes one U+FFFD, as the Unicode standard recommends.
 char32_t NextCodePoint(std::string_view utf8, std::size_t& position);
+
+// The text as UTF-16, as the Windows API takes it; ill-formed input decodes as above.
+std::u16string Utf8ToUtf16(std::string_view utf8);
 
 }  // namespace huevista

@@ -1,4 +1,4 @@
-#include "platform/text/utf8.h"
+#include "platform/utf8.h"
 
 #include <cstdint>
 
@@ -55,6 +55,22 @@ char32_t NextCodePoint(std::string_view utf8, std::size_t& position) {
         ++position;
     }
     return value;
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+    std::u16string units;
+    units.reserve(utf8.size());
+    for (std::size_t position = 0; position < utf8.size();) {
+        const char32_t c = NextCodePoint(utf8, position);
+        if (c < 0x10000) {
+            units.push_back(static_cast<char16_t>(c));
+        } else {  // a surrogate pair
+            const char32_t offset = c - 0x10000;
+            units.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+        }
+    }
+    return units;
 }
 
 }  // namespace huevista
