@@ -32,7 +32,7 @@ close_with_escape
 
 step "reopened, it is where it was; dragged by its strip, it moves"
 open_about "$CENTRED_X" "$CENTRED_Y"
-drag "$ABOUT" 10 150 -200 -120
+drag_window "$ABOUT" 10 150 -200 -120
 moved_x=$((CENTRED_X - 200)) moved_y=$((CENTRED_Y - 120))
 poll 5 has_geometry "$ABOUT" "$moved_x $moved_y $ABOUT_WIDTH $ABOUT_HEIGHT IsViewable" ||
     fail "after the drag the About window is at '$(geometry "$ABOUT")'"

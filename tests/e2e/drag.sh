@@ -4,7 +4,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_huevista
 step "drag from the swatch by (-100, -50)"
-drag "$PANEL" 100 200 -100 -50
+drag_window "$PANEL" 100 200 -100 -50
 moved="$((PANEL_X - 100)) $((PANEL_Y - 50)) $PANEL_WIDTH $PANEL_HEIGHT IsViewable"
 poll 5 has_geometry "$PANEL" "$moved" || fail "after the drag the panel is at '$(geometry "$PANEL")'"
 expect 5 "the strip is not painted at the new place" \
