@@ -341,9 +341,15 @@ void Windows::activate(WindowHandle handle) {
     if (managed(*record)) XRaiseWindow(display_, record->id);
     keepOnTopWithoutWindowManager();
     keepOverlayBelow();
-    ErrorTrap trap(display_);  // BadMatch while the window is not viewable yet
-    XSetInputFocus(display_, record->id, RevertToParent, CurrentTime);
-    trap.finish();
+    focus(*record);
+}
+
+void Windows::focus(Record& record) {
+    // A window manager that frames windows maps a new one when it gets to it: until then
+    // the focus cannot go to it (BadMatch), so it goes there on the first Expose.
+    ErrorTrap trap(display_);
+    XSetInputFocus(display_, record.id, RevertToParent, CurrentTime);
+    record.focusWhenViewable = trap.finish() == BadMatch;
 }
 
 void Windows::placeOverlayBelow(WindowHandle overlay, WindowHandle above) {
@@ -605,6 +611,7 @@ void Windows::handle(XEvent& event, EventQueue& queue) {
     switch (event.type) {
         case Expose:
             if (event.xexpose.count != 0) return;
+            if (record->focusWhenViewable) focus(*record);
             out.type = EventType::Exposed;
             break;
         case ButtonPress:

@@ -61,7 +61,8 @@ class Windows {
         bool minimized = false;        // either, as last reported
         std::optional<Point> placing;  // where showing put it, until it is mapped
         PointerShape cursor = PointerShape::Arrow;
-        unsigned long unmapSerial = 0;  // the request that last unmapped it
+        unsigned long unmapSerial = 0;   // the request that last unmapped it
+        bool focusWhenViewable = false;  // activated before it could take the focus
     };
     struct Drag {
         Window window = 0;
@@ -77,6 +78,7 @@ class Windows {
         return record.kind == WindowKind::Normal || record.kind == WindowKind::AlwaysOnTop;
     }
     bool createWindow(Record& record);  // sets record.id
+    void focus(Record& record);
     void setWindowManagerProperties(const Record& record);
     void setSizeHints(const Record& record);
     void sendStateMessage(Window window, Atom state, bool add);
