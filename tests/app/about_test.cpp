@@ -96,6 +96,8 @@ TEST_F(About, OpensModallyWithTheFocusOnTheCloseGlyph) {
     EXPECT_TRUE(help().visible());
     EXPECT_EQ(help().focusedControl(), &help().btnClose);
     EXPECT_EQ(desktop.activeWindow(), help().handle());
+    EXPECT_TRUE(screenShows(help())) << "above the panel";
+    EXPECT_TRUE(screenMatchesFullRepaint(help()));
 }
 
 TEST_F(About, MainWindowWaitsAndTakesNoInputMeanwhile) {
@@ -125,6 +127,10 @@ TEST_P(AboutKeys, CloseTheWindow) {
     run();
     EXPECT_FALSE(help().visible()) << GetParam().what;
     EXPECT_TRUE(main().visible());
+    // Where the About window lay, the screen shows the panel and the desktop again.
+    const Rect about = screenRect(help()), panel = screenRect(main());
+    EXPECT_TRUE(screenShows(main()));
+    EXPECT_TRUE(screenShowsDesktop({panel.right, about.top, about.right, about.bottom}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,6 +219,7 @@ TEST_F(About, LinkOpensItsTargetAndTurnsVisited) {
     EXPECT_EQ(help().RzURLLabel1.textColor(), Color{8388736});
     EXPECT_EQ(help().RzURLLabel2.textColor(), Color{8388736});
     EXPECT_EQ(desktop.window(help().handle())->cursor, PointerShape::Hand);
+    EXPECT_TRUE(screenMatchesFullRepaint(help())) << "both links show visited";
 }
 
 TEST_F(About, RefusedLinkStaysUnvisited) {
@@ -233,6 +240,8 @@ TEST_F(About, RendersTheLogoStretched) {
     EXPECT_EQ(ToColor(surface.pixel(2, 150)), Color{10040166}) << "strip";
     // The logo's white centre and its blue rim land inside the 57 x 57 box.
     EXPECT_EQ(ToColor(surface.pixel(40 + 25, 8 + 25)), colors::kWhite);
+    EXPECT_EQ(screenColorAt(help().RzLabel1, {2, 150}), Color{10040166}) << "strip on the screen";
+    EXPECT_EQ(screenColorAt(help().Image1, {25, 25}), colors::kWhite) << "logo on the screen";
 
     // For people to look at: the About window, in the build folder.
     EXPECT_TRUE(WritePng(surface, std::string(HUEVISTA_PICTURES_DIR) + "/about_window.png"));

@@ -56,6 +56,8 @@ TEST_F(HotKeyTest, StartsAPickFromTheTrayAndShowsThePanelAtTheLowerRight) {
     EXPECT_TRUE(main().visible());
     EXPECT_EQ(main().position(), (Point{1280 - 232, 800 - 494}));
     EXPECT_EQ(desktop.activeWindow(), main().handle());
+    EXPECT_TRUE(screenShows(main())) << "the panel lies above the overlay";
+    EXPECT_TRUE(screenMatchesFullRepaint(main()));
 }
 
 // Another program holds Ctrl+Shift+P from the start: the box says so instead of
@@ -116,23 +118,29 @@ TEST_F(TrayTest, IconFromStartUpWithItsHint) {
 }
 
 TEST_F(TrayTest, MinimizeButtonHidesThePanelAndTheIconBringsItBack) {
+    const Rect place = screenRect(main());
     clickOn(main().btnMinimize);
     EXPECT_FALSE(main().visible());
     EXPECT_FALSE(desktop.window(main().handle())->visible) << "gone from the taskbar too";
     EXPECT_TRUE(desktop.trayIconShown());
+    EXPECT_TRUE(screenShowsDesktop(place)) << "gone from the screen";
 
     desktop.clickTrayIcon();
     run();
     EXPECT_TRUE(main().visible());
     EXPECT_EQ(desktop.activeWindow(), main().handle());
     EXPECT_EQ(main().position(), (Point{380, 173}));
+    EXPECT_TRUE(screenShows(main()));
+    EXPECT_TRUE(screenMatchesFullRepaint(main()));
 }
 
 TEST_F(TrayTest, MinimisingTheApplicationHidesItToTheTray) {
+    const Rect place = screenRect(main());
     desktop.minimize(main().handle());
     run();
     EXPECT_FALSE(main().visible());
     EXPECT_TRUE(desktop.trayIconShown());
+    EXPECT_TRUE(screenShowsDesktop(place));
 }
 
 TEST_F(TrayTest, ClickWhileShownBringsThePanelForwardAndChangesNothingElse) {
@@ -144,6 +152,8 @@ TEST_F(TrayTest, ClickWhileShownBringsThePanelForwardAndChangesNothingElse) {
     EXPECT_EQ(desktop.activeWindow(), main().handle());
     EXPECT_EQ(main().position(), (Point{10, 20}));
     EXPECT_EQ(main().edHTML.text(), "#123456");
+    EXPECT_TRUE(screenShows(main()));
+    EXPECT_TRUE(screenMatchesFullRepaint(main())) << "the new text shows";
 }
 
 TEST_F(TrayTest, IconComesBackWhenTheTrayHostRestarts) {

@@ -221,6 +221,10 @@ TEST_F(MainWindow, ClickOnEachFieldCopiesItsText) {
         EXPECT_TRUE(fields[i]->focused());
         EXPECT_EQ(fields[i]->currentColor(), Color{16776176}) << "focus colour";
         EXPECT_EQ(fields[i]->selectedText(), texts[i]);
+        // On the screen: the focus colour behind the text, and the field copied before
+        // back in its own colour.
+        EXPECT_EQ(screenColorAt(*fields[i], {2, 2}), Color{16776176}) << fields[i]->name();
+        EXPECT_TRUE(screenMatchesFullRepaint(main())) << fields[i]->name();
     }
     EXPECT_EQ(main().edHTML.text(), "#123456") << "copying changes nothing";
     EXPECT_EQ(main().shColor.brushColor(), colors::kWhite);

@@ -48,13 +48,6 @@ class Pick : public ProgramTest {
         PaintLensFace(face);
         return face;
     }
-    static bool SamePixels(const Bitmap& a, const Bitmap& b) {
-        if (a.size() != b.size()) return false;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y)) return false;
-        return true;
-    }
 };
 
 struct PickState {
@@ -94,6 +87,9 @@ TEST_F(Pick, OverlayCoversTheScreenBelowThePanel) {
     EXPECT_EQ(order[0], overlay().handle());
     EXPECT_EQ(order[1], main().handle()) << "the panel stays above the overlay";
     EXPECT_EQ(desktop.activeWindow(), main().handle());
+    // What the user sees: the whole panel, over the frozen picture of the screen.
+    EXPECT_TRUE(screenShows(main())) << "the overlay covers the panel";
+    EXPECT_TRUE(screenMatchesFullRepaint(main()));
     EXPECT_EQ(desktop.sleptMilliseconds(), 50) << "the screen settles before the capture";
 }
 
@@ -122,6 +118,12 @@ TEST_F(Pick, ASampleFillsTheLensSwatchAndNineFields) {
                                                     "#123456", "58", "65", "20"}));
     // Magnified twice, the sampled pixel is the block just right of and below the centre.
     EXPECT_EQ(ToColor(main().imgZoom.picture().pixel(71, 71)), kSampleColor);
+
+    // And on the screen: the swatch inside its outline, the lens, and every field as a
+    // full repaint of the panel draws them.
+    EXPECT_TRUE(screenFilled(main().shColor, kSampleColor, 1));
+    EXPECT_TRUE(SamePixels(screenAt(main().imgZoom), main().imgZoom.picture()));
+    EXPECT_TRUE(screenMatchesFullRepaint(main()));
 }
 
 TEST_F(Pick, LastSampleStaysAfterTheClickAndCanBeCopied) {
@@ -131,10 +133,16 @@ TEST_F(Pick, LastSampleStaysAfterTheClickAndCanBeCopied) {
     clickOverlay(kSamplePoint);
     EXPECT_EQ(main().edHTML.text(), "#123456");
     EXPECT_EQ(main().shColor.brushColor(), kSampleColor);
+    EXPECT_TRUE(screenFilled(main().shColor, kSampleColor, 1));
     clickOn(main().edDelphi);
     EXPECT_EQ(desktop.clipboard(), "$00563412");
     clickOn(main().edRed);
     EXPECT_EQ(desktop.clipboard(), "18");
+    // On the screen the field copied last has the focus colour, the one before its own.
+    EXPECT_EQ(screenColorAt(main().edRed, {2, 2}), main().edRed.focusColor());
+    EXPECT_EQ(screenColorAt(main().edDelphi, {2, 2}), main().edDelphi.currentColor());
+    EXPECT_NE(main().edDelphi.currentColor(), main().edDelphi.focusColor());
+    EXPECT_TRUE(screenMatchesFullRepaint(main()));
 }
 
 TEST_F(Pick, TheScreenStaysFrozenWhileThePickRuns) {
@@ -183,12 +191,16 @@ TEST_F(Pick, PickEndedWithoutASampleLeavesTheIdleFace) {
     EXPECT_EQ(main().shColor.brushColor(), colors::kWhite);
     for (const std::string& text : readouts())
         EXPECT_EQ(text, "");
+    EXPECT_TRUE(SamePixels(screenAt(main().imgZoom), idleFace()));
+    EXPECT_TRUE(screenFilled(main().shColor, colors::kWhite, 1));
+    EXPECT_TRUE(screenMatchesFullRepaint(main()));
 }
 
 TEST_F(Pick, SliderChangesNothingUntilTheNextSample) {
     startPickWithButton();
     moveOverOverlay(kSamplePoint);
     const Bitmap before = main().imgZoom.picture().clone();
+    const Bitmap sliderBefore = screenAt(main().tbZoomFactor);
     main().setFocus(&main().tbZoomFactor);
     desktop.pressKey(Key::Right);
     desktop.pressKey(Key::Right);
@@ -197,6 +209,10 @@ TEST_F(Pick, SliderChangesNothingUntilTheNextSample) {
     EXPECT_EQ(main().tbZoomFactor.position(), 3);
     EXPECT_EQ(main().picker.FZoomShift, 3);
     EXPECT_TRUE(SamePixels(main().imgZoom.picture(), before));
+    // On the screen the thumb has moved and the lens has not changed.
+    EXPECT_FALSE(SamePixels(screenAt(main().tbZoomFactor), sliderBefore));
+    EXPECT_TRUE(SamePixels(screenAt(main().imgZoom), before));
+    EXPECT_TRUE(screenMatchesFullRepaint(main()));
 
     moveOverOverlay(kSamplePoint);
     // A 17-pixel source: the sampled pixel is the block from 66 to 74 in each direction.
@@ -205,13 +221,20 @@ TEST_F(Pick, SliderChangesNothingUntilTheNextSample) {
     EXPECT_EQ(ToColor(lens.pixel(74, 68)), kSampleColor);
     EXPECT_NE(ToColor(lens.pixel(65, 68)), kSampleColor);
     EXPECT_NE(ToColor(lens.pixel(75, 68)), kSampleColor);
+    EXPECT_TRUE(SamePixels(screenAt(main().imgZoom), lens));
+    EXPECT_TRUE(screenMatchesFullRepaint(main()));
 }
 
 TEST_F(Pick, SliderChangesNothingWithoutAPick) {
     const Bitmap before = main().imgZoom.picture().clone();
+    const Bitmap sliderBefore = screenAt(main().tbZoomFactor);
     main().tbZoomFactor.setPosition(3);
+    application().updateForms();
     EXPECT_EQ(main().picker.FZoomShift, 3);
     EXPECT_TRUE(SamePixels(main().imgZoom.picture(), before));
+    EXPECT_FALSE(SamePixels(screenAt(main().tbZoomFactor), sliderBefore));
+    EXPECT_TRUE(SamePixels(screenAt(main().imgZoom), before));
+    EXPECT_TRUE(screenMatchesFullRepaint(main()));
 }
 
 // A pick whose capture fails ends at once and cleanly.
