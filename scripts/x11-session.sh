@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command inside a private virtual X display:
 #   scripts/x11-session.sh [--wm openbox|xfwm4|i3|twm|none] [--no-wm] [--picom] [--no-shm]
-#                          [--tray] [--screen WxH] COMMAND [ARGS...]
-# Starts Xvfb on a free display number with a screen of 1280x800 or WxH (without MIT-SHM
-# with --no-shm, as a remote display would be); RandR can shrink the screen later but not
-# make it larger than that. Then a window manager: openbox (the default); xfwm4 with its
+#                          [--tray] [--screen WxH] [--depth 16|24|30] COMMAND [ARGS...]
+# Starts Xvfb on a free display number with a screen of 1280x800 or WxH, 24 bits deep or
+# DEPTH bits (without MIT-SHM with --no-shm, as a remote display would be); RandR can
+# shrink the screen later but not make it larger than that. Then a window manager: openbox (the default); xfwm4 with its
 # compositor on, on a private session bus for its settings; i3 or twm with a minimal
 # configuration of their own; or none (--wm none, or --no-wm). With --picom, picom
 # composites the screen too; with --tray, trayer is the system tray host. Each is waited
@@ -15,11 +15,12 @@
 # HUEVISTA_TRAYER_COMMAND holds the command line that starts another.
 set -euo pipefail
 
-usage="usage: $0 [--wm openbox|xfwm4|i3|twm|none] [--no-wm] [--picom] [--no-shm] [--tray] [--screen WxH] COMMAND [ARGS...]"
+usage="usage: $0 [--wm openbox|xfwm4|i3|twm|none] [--no-wm] [--picom] [--no-shm] [--tray] [--screen WxH] [--depth 16|24|30] COMMAND [ARGS...]"
 wm=openbox
 with_picom=0
 with_tray=0
 screen_size=1280x800
+depth=24
 xvfb_options=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -34,6 +35,9 @@ while [ $# -gt 0 ]; do
     --screen)
       [[ "${2:-}" =~ ^[0-9]+x[0-9]+$ ]] || { echo "x11-session: --screen needs WxH" >&2; exit 2; }
       screen_size=$2; shift 2 ;;
+    --depth)
+      [[ "${2:-}" =~ ^(16|24|30)$ ]] || { echo "x11-session: --depth needs 16, 24 or 30" >&2; exit 2; }
+      depth=$2; shift 2 ;;
     --) shift; break ;;
     -*) echo "x11-session: unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -174,7 +178,7 @@ start_picom() {
 }
 
 # Xvfb picks a free display number itself and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp -noreset ${xvfb_options[@]+"${xvfb_options[@]}"} \
+Xvfb -displayfd 3 -screen 0 "${screen_size}x${depth}" -nolisten tcp -noreset ${xvfb_options[@]+"${xvfb_options[@]}"} \
   3>"$workdir/display" \
   >"$workdir/xvfb.log" 2>&1 &
 pids+=($!)

@@ -21,7 +21,8 @@ int ShiftOf(unsigned long mask) {
 // One colour channel of a server pixel in 8 bits. A channel of 8 bits or more gives its
 // top 8: servers store an 8-bit value in a wider channel by shifting it up, with its own
 // top bits repeated below or with the value scaled, and the top 8 bits are the value in
-// each case. A narrower channel is scaled up, rounded.
+// each case. A narrower channel reads as the server reports it (XQueryColor): scaled to
+// 16 bits, truncated, then its top 8 bits.
 Pixel Channel(unsigned long value, unsigned long mask) {
     if (!mask) return 0;
     const int shift = ShiftOf(mask);
@@ -29,7 +30,7 @@ Pixel Channel(unsigned long value, unsigned long mask) {
     const unsigned long channel = (value & mask) >> shift;
     const int bits = std::bit_width(maximum);
     if (bits >= 8) return static_cast<Pixel>(channel >> (bits - 8));
-    return static_cast<Pixel>((channel * 255 + maximum / 2) / maximum);
+    return static_cast<Pixel>(channel * 0xFFFF / maximum >> 8);
 }
 
 // An 8-bit value in a channel of the mask's width: wider channels repeat the value's top
