@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
+#include "support/shapes.h"
 #include "toolkit/png_writer.h"
 
 namespace huevista::testing {
 namespace {
-
-Rect At(int left, int top, int width, int height) {
-    return Rect::FromSize({left, top}, {width, height});
-}
 
 struct AboutRow {
     const char* name;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "program_fixture.h"
+#include "support/shapes.h"
 #include "toolkit/png_writer.h"
 
 namespace huevista::testing {
@@ -16,10 +17,6 @@ struct LayoutRow {
     const char* text;
     const char* hint;
 };
-
-Rect At(int left, int top, int width, int height) {
-    return Rect::FromSize({left, top}, {width, height});
-}
 
 const LayoutRow kLayout[] = {
     {"brdFormBorder", At(0, 0, 172, 434), nullptr, ""},

@@ -184,6 +184,15 @@ wait_for_window() {
 parent_of() { xwininfo -tree -id "$1" | awk '/Parent window id:/ { print $4 }'; }
 root_window() { xwininfo -root | awk '/Window id:/ { print $4; exit }'; }
 
+# Prints the tray icon once it has docked: mapped inside a tray host's window, where an
+# icon without a tray would be a child of the root. Wait for it with
+#   icon=$(wait_for_window SECONDS docked_tray_icon) || fail ...
+docked_tray_icon() {
+    local icon
+    icon=$(find_tray_icon) && is_viewable "$icon" &&
+        [ "$(parent_of "$icon")" != "$(root_window)" ] && echo "$icon"
+}
+
 # top_level_of WINDOW: the root's child that holds WINDOW (a window manager's frame, or
 # the window itself), as a number.
 top_level_of() {

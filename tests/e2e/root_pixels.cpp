@@ -9,19 +9,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace {
+#include "support/x_pixel.h"
 
-// The position of a mask's lowest set bit and the channel's value scaled to 8 bits.
-unsigned Channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0) return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1UL) == 0)
-        ++shift;
-    const unsigned long maximum = mask >> shift;
-    return static_cast<unsigned>(((pixel & mask) >> shift) * 255UL / maximum);
-}
-
-}  // namespace
+using huevista::testing::Channel;
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 5) {

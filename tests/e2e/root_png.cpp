@@ -9,17 +9,12 @@
 #include <X11/Xutil.h>
 
 #include "platform/bitmap.h"
+#include "support/x_pixel.h"
 #include "toolkit/png_writer.h"
 
 namespace {
 
-unsigned Channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0) return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1UL) == 0)
-        ++shift;
-    return static_cast<unsigned>(((pixel & mask) >> shift) * 255UL / (mask >> shift));
-}
+using huevista::testing::Channel;
 
 huevista::Bitmap ToBitmap(XImage& image, const Visual& visual) {
     huevista::Bitmap bitmap(image.width, image.height);

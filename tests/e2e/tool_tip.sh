@@ -91,8 +91,7 @@ xdotool click 3
 expect 5 "the tip stayed after a press" tip_gone
 
 step "the pointer rests on the tray icon"
-icon=$(wait_for_window 10 find_tray_icon) || fail "no tray icon"
-expect 10 "the tray icon was not mapped" is_viewable "$icon"
+icon=$(wait_for_window 10 docked_tray_icon) || fail "the tray icon did not dock"
 read -r ix iy iw ih rest < <(geometry "$icon")
 # A tray partly off the screen (twm's frame) has the pointer stop at the edge.
 xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2))

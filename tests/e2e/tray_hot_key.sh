@@ -8,12 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_huevista
 show_colours "other" 100 100 1 200 3060A0
-docked() {
-    local icon
-    icon=$(find_tray_icon) && is_viewable "$icon" && [ "$(parent_of "$icon")" != "$(root_window)" ]
-}
-expect 10 "the tray icon did not dock" docked
-icon=$(find_tray_icon)
+icon=$(wait_for_window 10 docked_tray_icon) || fail "the tray icon did not dock"
 
 # click_tray_icon: a left click in the middle of the docked icon.
 click_tray_icon() {

@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 # The icon is docked when it is mapped inside a visible trayer window.
 docked_in_trayer() {
     local icon trayer ix iy iw ih tx ty tw th rest
-    icon=$(find_tray_icon) || return 1
-    is_viewable "$icon" || return 1
-    [ "$(parent_of "$icon")" != "$(root_window)" ] || return 1
+    icon=$(docked_tray_icon) || return 1
     read -r ix iy iw ih rest < <(geometry "$icon")
     for trayer in $(xdotool search --onlyvisible --class trayer); do
         read -r tx ty tw th rest < <(geometry "$trayer") || continue

@@ -13,13 +13,10 @@
 #include "exact_model.h"
 #include "readout/hsl.h"
 #include "readout/hsl_paths.h"
+#include "support/hsl_equal.h"
 
 namespace huevista {
 namespace {
-
-bool operator==(const HSL& a, const HSL& b) {
-    return a.H == b.H && a.S == b.S && a.L == b.L;
-}
 
 // The conversion in doubles throughout, products by 100 rounded to double first.
 HSL PlainDoubleRGBToHSL(std::uint8_t R, std::uint8_t G, std::uint8_t B) {

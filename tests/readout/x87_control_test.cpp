@@ -7,13 +7,10 @@
 #include "readout/hsl.h"
 #include "readout/hsl_paths.h"
 #include "readout/x87_control.h"
+#include "support/hsl_equal.h"
 
 namespace huevista {
 namespace {
-
-bool operator==(const HSL& a, const HSL& b) {
-    return a.H == b.H && a.S == b.S && a.L == b.L;
-}
 
 struct ControlCase {
     const char* what;

@@ -6,8 +6,13 @@
 
 #include <string>
 
+#include "support/shapes.h"
+
 namespace huevista {
 namespace {
+
+using testing::At;
+using testing::InsideEllipse;
 
 struct GeometryCase {
     Size lens;
@@ -16,10 +21,6 @@ struct GeometryCase {
     Rect source;
     Point crossFromX, crossToX, crossFromY, crossToY;
 };
-
-Rect At(int left, int top, int width, int height) {
-    return Rect::FromSize({left, top}, {width, height});
-}
 
 class LensGeometryTable : public ::testing::TestWithParam<GeometryCase> {};
 
@@ -90,14 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr Pixel kGrey = ToPixel(kLensBackground);
 constexpr Pixel kBlue = ToPixel(kLensColor);
 constexpr Pixel kWhite = 0xFFFFFF;
-
-// Pixel centres inside the ellipse of a half-open box, exactly.
-bool InsideEllipse(const Rect& box, int x, int y) {
-    const long long w = box.width(), h = box.height();
-    const long long dx = 2 * x + 1 - (box.left + box.right),
-                    dy = 2 * y + 1 - (box.top + box.bottom);
-    return dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
-}
 
 TEST(LensFace, GreyCornersRingDiscAndCross) {
     Bitmap lens(140, 140, 0x123456);

@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "support/shapes.h"
+
 namespace huevista {
 namespace {
+
+using testing::InsideEllipse;
 
 constexpr Color kPaper = MakeColor(255, 255, 255);
 constexpr Color kInk = MakeColor(200, 0, 0);
@@ -41,15 +45,6 @@ std::string Rows(std::initializer_list<const char*> rows) {
     return text;
 }
 
-// The ellipse rule, tested pixel by pixel as written.
-bool InsideEllipse(const Rect& box, int x, int y) {
-    if (box.empty()) return false;
-    const std::int64_t w = box.width(), h = box.height();
-    const std::int64_t u = 2 * std::int64_t{x} + 1 - (box.left + box.right);
-    const std::int64_t v = 2 * std::int64_t{y} + 1 - (box.top + box.bottom);
-    return u * u * h * h + v * v * w * w <= w * w * h * h;
-}
-
 // A distinct pixel for every position, so a copy from the wrong place shows.
 Bitmap Numbered(int width, int height) {
     Bitmap bitmap(width, height);
@@ -61,7 +56,7 @@ Bitmap Numbered(int width, int height) {
 
 // Names each case of a parameterised suite after its `name` field.
 template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& test) {
+std::string CaseName(const ::testing::TestParamInfo<Case>& test) {
     return test.param.name;
 }
 
@@ -76,7 +71,7 @@ struct LineCase {
     friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LineTest : public testing::TestWithParam<LineCase> {};
+class LineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineTest, DrawsUpToButNotIncludingTheEndPoint) {
     const LineCase& c = GetParam();
@@ -87,7 +82,7 @@ TEST_P(LineTest, DrawsUpToButNotIncludingTheEndPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Canvas, LineTest,
-    testing::Values(
+    ::testing::Values(
         LineCase{"Horizontal",
                  {1, 2},
                  {5, 2},
@@ -253,7 +248,7 @@ struct EllipseCase {
     friend void PrintTo(const EllipseCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class EllipseTest : public testing::TestWithParam<EllipseCase> {};
+class EllipseTest : public ::testing::TestWithParam<EllipseCase> {};
 
 TEST_P(EllipseTest, OutlineAndFillFollowTheInscribedEllipse) {
     const EllipseCase& c = GetParam();
@@ -263,61 +258,61 @@ TEST_P(EllipseTest, OutlineAndFillFollowTheInscribedEllipse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvas, EllipseTest,
-                         testing::Values(EllipseCase{"WidthOneInsideTheBox",
-                                                     {1, 1, 9, 7},
-                                                     1,
-                                                     Rows({"..........",  //
-                                                           "...####...",  //
-                                                           "..#oooo#..",  //
-                                                           ".#oooooo#.",  //
-                                                           ".#oooooo#.",  //
-                                                           "..#oooo#..",  //
-                                                           "...####...",  //
-                                                           ".........."})},
-                                         EllipseCase{"WidthTwoStraddlesTheBox",
-                                                     {1, 1, 9, 7},
-                                                     2,
-                                                     Rows({"...####...",  //
-                                                           ".########.",  //
-                                                           "###oooo###",  //
-                                                           "##oooooo##",  //
-                                                           "##oooooo##",  //
-                                                           "###oooo###",  //
-                                                           ".########.",  //
-                                                           "...####..."})},
-                                         EllipseCase{"WidthThreeLeavesASmallInside",
-                                                     {1, 1, 9, 7},
-                                                     3,
-                                                     Rows({"...####...",  //
-                                                           ".########.",  //
-                                                           "##########",  //
-                                                           "###oooo###",  //
-                                                           "###oooo###",  //
-                                                           "##########",  //
-                                                           ".########.",  //
-                                                           "...####..."})},
-                                         EllipseCase{"TooSmallForAnInside",
-                                                     {2, 2, 4, 4},
-                                                     1,
-                                                     Rows({"..........",  //
-                                                           "..........",  //
-                                                           "..##......",  //
-                                                           "..##......",  //
-                                                           "..........",  //
-                                                           "..........",  //
-                                                           "..........",  //
-                                                           ".........."})},
-                                         EllipseCase{"EmptyBoxWidthOneDrawsNothing",
-                                                     {4, 4, 4, 7},
-                                                     1,
-                                                     Rows({"..........",  //
-                                                           "..........",  //
-                                                           "..........",  //
-                                                           "..........",  //
-                                                           "..........",  //
-                                                           "..........",  //
-                                                           "..........",  //
-                                                           ".........."})}),
+                         ::testing::Values(EllipseCase{"WidthOneInsideTheBox",
+                                                       {1, 1, 9, 7},
+                                                       1,
+                                                       Rows({"..........",  //
+                                                             "...####...",  //
+                                                             "..#oooo#..",  //
+                                                             ".#oooooo#.",  //
+                                                             ".#oooooo#.",  //
+                                                             "..#oooo#..",  //
+                                                             "...####...",  //
+                                                             ".........."})},
+                                           EllipseCase{"WidthTwoStraddlesTheBox",
+                                                       {1, 1, 9, 7},
+                                                       2,
+                                                       Rows({"...####...",  //
+                                                             ".########.",  //
+                                                             "###oooo###",  //
+                                                             "##oooooo##",  //
+                                                             "##oooooo##",  //
+                                                             "###oooo###",  //
+                                                             ".########.",  //
+                                                             "...####..."})},
+                                           EllipseCase{"WidthThreeLeavesASmallInside",
+                                                       {1, 1, 9, 7},
+                                                       3,
+                                                       Rows({"...####...",  //
+                                                             ".########.",  //
+                                                             "##########",  //
+                                                             "###oooo###",  //
+                                                             "###oooo###",  //
+                                                             "##########",  //
+                                                             ".########.",  //
+                                                             "...####..."})},
+                                           EllipseCase{"TooSmallForAnInside",
+                                                       {2, 2, 4, 4},
+                                                       1,
+                                                       Rows({"..........",  //
+                                                             "..........",  //
+                                                             "..##......",  //
+                                                             "..##......",  //
+                                                             "..........",  //
+                                                             "..........",  //
+                                                             "..........",  //
+                                                             ".........."})},
+                                           EllipseCase{"EmptyBoxWidthOneDrawsNothing",
+                                                       {4, 4, 4, 7},
+                                                       1,
+                                                       Rows({"..........",  //
+                                                             "..........",  //
+                                                             "..........",  //
+                                                             "..........",  //
+                                                             "..........",  //
+                                                             "..........",  //
+                                                             "..........",  //
+                                                             ".........."})}),
                          CaseName<EllipseCase>);
 
 TEST(CanvasTest, EllipseWithoutBrushLeavesTheInside) {
@@ -457,7 +452,7 @@ struct StretchCase {
     friend void PrintTo(const StretchCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class StretchCopyTest : public testing::TestWithParam<StretchCase> {};
+class StretchCopyTest : public ::testing::TestWithParam<StretchCase> {};
 
 TEST_P(StretchCopyTest, EveryDrawnPixelComesFromTheRuleAndNothingElseChanges) {
     const StretchCase& c = GetParam();
@@ -483,17 +478,17 @@ TEST_P(StretchCopyTest, EveryDrawnPixelComesFromTheRuleAndNothingElseChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Canvas, StretchCopyTest,
-    testing::Values(StretchCase{"FourTo140", {10, 10, 14, 14}, {5, 5, 145, 145}, false},
-                    StretchCase{"SeventeenTo140", {3, 4, 20, 21}, {0, 0, 140, 140}, false},
-                    StretchCase{"OneToOne", {0, 0, 40, 30}, {7, 9, 47, 39}, false},
-                    StretchCase{"Shrinks", {0, 0, 40, 30}, {1, 1, 13, 11}, false},
-                    StretchCase{"UnevenAxes", {2, 3, 9, 8}, {4, 4, 140, 64}, false},
-                    StretchCase{"BeyondTopLeft", {-3, -2, 5, 6}, {0, 0, 140, 140}, false},
-                    StretchCase{"BeyondBottomRight", {35, 26, 44, 33}, {0, 0, 140, 140}, false},
-                    StretchCase{"WhollyOutside", {50, 50, 54, 54}, {0, 0, 40, 40}, false},
-                    StretchCase{"FourTo140InEllipse", {10, 10, 14, 14}, {5, 5, 145, 145}, true},
-                    StretchCase{"EdgeInEllipse", {-8, 20, 9, 37}, {0, 0, 140, 140}, true},
-                    StretchCase{"PartlyOffTheCanvas", {0, 0, 17, 17}, {-60, 90, 80, 230}, true}),
+    ::testing::Values(StretchCase{"FourTo140", {10, 10, 14, 14}, {5, 5, 145, 145}, false},
+                      StretchCase{"SeventeenTo140", {3, 4, 20, 21}, {0, 0, 140, 140}, false},
+                      StretchCase{"OneToOne", {0, 0, 40, 30}, {7, 9, 47, 39}, false},
+                      StretchCase{"Shrinks", {0, 0, 40, 30}, {1, 1, 13, 11}, false},
+                      StretchCase{"UnevenAxes", {2, 3, 9, 8}, {4, 4, 140, 64}, false},
+                      StretchCase{"BeyondTopLeft", {-3, -2, 5, 6}, {0, 0, 140, 140}, false},
+                      StretchCase{"BeyondBottomRight", {35, 26, 44, 33}, {0, 0, 140, 140}, false},
+                      StretchCase{"WhollyOutside", {50, 50, 54, 54}, {0, 0, 40, 40}, false},
+                      StretchCase{"FourTo140InEllipse", {10, 10, 14, 14}, {5, 5, 145, 145}, true},
+                      StretchCase{"EdgeInEllipse", {-8, 20, 9, 37}, {0, 0, 140, 140}, true},
+                      StretchCase{"PartlyOffTheCanvas", {0, 0, 17, 17}, {-60, 90, 80, 230}, true}),
     CaseName<StretchCase>);
 
 TEST(CanvasTest, StretchCopyBlockSizes) {
@@ -571,7 +566,7 @@ struct OverlapCase {
     friend void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CopyOverlapTest : public testing::TestWithParam<OverlapCase> {};
+class CopyOverlapTest : public ::testing::TestWithParam<OverlapCase> {};
 
 TEST_P(CopyOverlapTest, CopiesWithinOneBitmapAsIfReadFirst) {
     Bitmap bitmap = Numbered(9, 9);
@@ -590,9 +585,10 @@ TEST_P(CopyOverlapTest, CopiesWithinOneBitmapAsIfReadFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvas, CopyOverlapTest,
-                         testing::Values(OverlapCase{"Down", {2, 4}}, OverlapCase{"Up", {2, 0}},
-                                         OverlapCase{"Right", {4, 2}}, OverlapCase{"Left", {0, 2}},
-                                         OverlapCase{"DownLeft", {1, 3}}),
+                         ::testing::Values(OverlapCase{"Down", {2, 4}}, OverlapCase{"Up", {2, 0}},
+                                           OverlapCase{"Right", {4, 2}},
+                                           OverlapCase{"Left", {0, 2}},
+                                           OverlapCase{"DownLeft", {1, 3}}),
                          CaseName<OverlapCase>);
 
 // ---------------------------------------------------------------- text

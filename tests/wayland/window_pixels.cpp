@@ -11,23 +11,17 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "support/x_pixel.h"
+
 namespace {
+
+using huevista::testing::Channel;
 
 bool failed = false;
 
 int NoteError(Display*, XErrorEvent*) {
     failed = true;
     return 0;
-}
-
-// The channel's value scaled to 8 bits.
-unsigned Channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0) return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1UL) == 0)
-        ++shift;
-    const unsigned long maximum = mask >> shift;
-    return static_cast<unsigned>(((pixel & mask) >> shift) * 255UL / maximum);
 }
 
 }  // namespace
