@@ -76,7 +76,7 @@ has_window_named() { [ -n "$(window_named "$1")" ]; }
 
 # click_at WINDOW X Y: a left click at client (X, Y) of WINDOW.
 click_at() {
-    local x y rest
+    local x y rest size
     read -r x y rest < <(geometry "$1") || fail "window $1 is gone"
     xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
 }
@@ -91,7 +91,7 @@ screen_pixel() {
 
 # window_pixel_is WINDOW X Y RRGGBB
 window_pixel_is() {
-    local x y rest
+    local x y rest size
     read -r x y rest < <(geometry "$1") || return 1
     [ "$(screen_pixel $((x + $2)) $((y + $3)))" = "$4" ]
 }
@@ -123,11 +123,17 @@ start_huevista() {
 # wrongly (seen in about one start in three). A real move makes openbox report the true
 # position, which Wine believes: a move by a pixel and back, leaving the window in place.
 resync_wine_position() {
-    local x y rest
+    local x y rest size
     read -r x y rest < <(geometry "$1") || fail "window $1 is gone"
+    size=$(geometry "$1" | cut -d' ' -f3-4)
     xdotool windowmove --sync "$1" $((x + 1)) "$y" >/dev/null 2>&1 || true
-    xdotool windowmove --sync "$1" "$x" "$y" >/dev/null 2>&1 || true
-    expect 10 "the window did not come back to $x,$y" placed_at "$1" "$x $y $(geometry "$1" | cut -d' ' -f3-4)"
+    # On a busy machine Wine can answer the first move after the second: move back again
+    # until the window stays where it was.
+    for _ in 1 2 3 4 5; do
+        xdotool windowmove --sync "$1" "$x" "$y" >/dev/null 2>&1 || true
+        poll 2 placed_at "$1" "$x $y $size" && return 0
+    done
+    fail "the window did not come back to $x,$y: it is at $(geometry "$1")"
 }
 
 # True once the program has ended.
