@@ -1,57 +1,91 @@
 #!/usr/bin/env bash
-# Starts the program again and again on a private Xvfb with openbox and prints, over the
-# runs, the median and range of:
-#   time from the fork to the panel's MapNotify, and to its strip painted on the screen;
-#   resident memory after 2 s idle;
-#   wake-ups (context switches) per second while idle, over the first --idle-runs runs.
-#   bench/startup/run.sh [--build DIR] [--runs N] [--idle-runs N] [--idle-seconds S] [--tray]
-# DIR is a configured build with benchmarks (default: build); the program and the probe
-# are brought up to date there first.
+# Starts the program again and again on a private Xvfb with openbox, each time followed
+# by the floor it is measured against (bare_window: a bare Xlib program mapping and
+# painting a window of the panel's size) and by gcolor3 when it is installed, in
+# interleaved rounds, and prints for each, over the rounds, the median and range of:
+#   time from the fork to the window's MapNotify, and to it painted on the screen;
+#   resident memory after the settle time (2 s) idle;
+#   wake-ups (context switches) per second while idle, over the first --idle-runs rounds
+#   (the program only);
+# then the program's median times as ratios of the others'.
+#   bench/startup/run.sh [--build DIR] [--runs N] [--idle-runs N] [--idle-seconds S]
+#                        [--settle-seconds S] [--tray]
+# DIR is a configured build with benchmarks (default: build); the program, the probe and
+# the bare window are brought up to date there first.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-build=build runs=20 idle_runs=5 idle_seconds=10 session_options=()
+build=build runs=21 idle_runs=5 idle_seconds=10 settle_seconds=2 session_options=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --build) build=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
         --idle-runs) idle_runs=$2; shift 2 ;;
         --idle-seconds) idle_seconds=$2; shift 2 ;;
+        --settle-seconds) settle_seconds=$2; shift 2 ;;
         --tray) session_options+=(--tray); shift ;;
-        *) echo "usage: $0 [--build DIR] [--runs N] [--idle-runs N] [--idle-seconds S] [--tray]" >&2
+        *) echo "usage: $0 [--build DIR] [--runs N] [--idle-runs N] [--idle-seconds S]" \
+                "[--settle-seconds S] [--tray]" >&2
            exit 2 ;;
     esac
 done
 [ -f "$build/CMakeCache.txt" ] || { echo "run.sh: $build is not a configured build" >&2; exit 2; }
-cmake --build "$build" --target huevista startup_probe >/dev/null
+cmake --build "$build" --target huevista startup_probe bare_window >/dev/null
+gcolor3=$(command -v gcolor3 || true)
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
-echo "Starting $build/huevista $runs times on Xvfb + openbox${session_options[*]:+ + trayer}..." >&2
+echo "Starting $build/huevista, bare_window${gcolor3:+ and gcolor3} $runs times each on" \
+     "Xvfb + openbox${session_options[*]:+ + trayer}..." >&2
 scripts/x11-session.sh ${session_options[@]+"${session_options[@]}"} bash -c '
-    for ((i = 1; i <= $1; i++)); do
+    runs=$1 idle_runs=$2 idle_seconds=$3 settle=$4 build=$5 gcolor3=$6
+    probe=("$build/bench/startup/startup_probe" --settle-seconds "$settle")
+    for ((i = 1; i <= runs; i++)); do
         idle=0
-        ((i <= $2)) && idle=$3
-        "$4/bench/startup/startup_probe" --idle-seconds "$idle" "$4/huevista" || exit 1
-    done' run "$runs" "$idle_runs" "$idle_seconds" "$build" >"$results"
+        ((i <= idle_runs)) && idle=$idle_seconds
+        echo "huevista $("${probe[@]}" --idle-seconds "$idle" "$build/huevista")" || exit 1
+        echo "bare $("${probe[@]}" --idle-seconds 0 --title "Bare Xlib window" \
+            "$build/bench/startup/bare_window")" || exit 1
+        if [ -n "$gcolor3" ]; then
+            echo "gcolor3 $("${probe[@]}" --idle-seconds 0 --any-window "$gcolor3")" || exit 1
+        fi
+    done' run "$runs" "$idle_runs" "$idle_seconds" "$settle_seconds" "$build" "$gcolor3" \
+    >"$results"
 
-# summary FIELD TITLE UNIT DECIMALS: median, minimum and maximum of FIELD over the runs
-# that measured it.
+# values PROGRAM FIELD: FIELD over the rounds of PROGRAM, sorted; none when it was not measured.
+values() {
+    { grep "^$1 " "$results" || true; } | { grep -o "$2=[0-9.]*" || true; } | cut -d= -f2 | sort -g
+}
+# summary PROGRAM FIELD TITLE UNIT DECIMALS: median, minimum and maximum.
 summary() {
-    grep -o "$1=[0-9.]*" "$results" | cut -d= -f2 | sort -g |
-        awk -v title="$2" -v unit="$3" -v decimals="$4" '
+    values "$1" "$2" | awk -v title="$3" -v unit="$4" -v decimals="$5" '
         { v[NR] = $1 }
         END {
             if (NR == 0) exit
             median = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
             number = "%10." decimals "f"
-            printf "%-34s " number " " number " " number "  %-6s %4d\n",
+            printf "%-44s " number " " number " " number "  %-6s %4d\n",
                 title, median, v[1], v[NR], unit, NR
         }'
 }
+# median PROGRAM FIELD: empty when not measured.
+median() {
+    values "$1" "$2" | awk '{ v[NR] = $1 } END {
+        if (NR) print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
-printf "%-34s %10s %10s %10s  %-6s %4s\n" measure median min max unit runs
-summary mapped_ms "exec to panel mapped" ms 1
-summary painted_ms "exec to strip painted" ms 1
-summary rss_kib "resident memory after 2 s idle" KiB 0
-summary wakeups_per_s "wake-ups while idle (${idle_seconds} s)" "/s" 2
+printf "%-44s %10s %10s %10s  %-6s %4s\n" measure median min max unit runs
+programs=(huevista bare)
+[ -n "$gcolor3" ] && programs+=(gcolor3)
+for program in "${programs[@]}"; do
+    summary "$program" mapped_ms "$program: exec to window mapped" ms 1
+    summary "$program" painted_ms "$program: exec to window painted" ms 1
+    summary "$program" rss_kib "$program: resident memory after ${settle_seconds} s idle" KiB 0
+done
+summary huevista wakeups_per_s "huevista: wake-ups while idle (${idle_seconds} s)" "/s" 2
+ours=$(median huevista painted_ms)
+for program in "${programs[@]:1}"; do
+    theirs=$(median "$program" painted_ms)
+    awk -v ours="$ours" -v theirs="$theirs" -v name="$program" \
+        'BEGIN { printf "exec to painted, huevista / %-16s %10.2f\n", name ":", ours / theirs }'
+done

@@ -1,11 +1,16 @@
 // One start of the program, measured from outside as a user would see it, on the X
 // display in DISPLAY:
-//   startup_probe [--idle-seconds S] [--settle-seconds S] PROGRAM [ARGS...]
+//   startup_probe [--idle-seconds S] [--settle-seconds S] [--title T | --any-window]
+//                 PROGRAM [ARGS...]
 // Prints one line:
 //   mapped_ms=... painted_ms=... rss_kib=... wakeups_per_s=...
 // - mapped: from the fork to the MapNotify of the window titled "Norvale Huevista" (the
-//   panel, not the tray icon of the same title, which is an XEmbed client);
+//   panel, not the tray icon of the same title, which is an XEmbed client), or titled T,
+//   or with --any-window the first titled top-level window (another program's);
 // - painted: until the panel's strip shows its purple at client (5, 200) on the screen;
+//   with --any-window, until the pixel there differs from what the screen showed when
+//   the window was mapped (another program paints no purple strip; a window background
+//   the server fills in counts, so this is a lower bound);
 // - rss: VmRSS after the program has sat idle for the settle time (2 s);
 // - wakeups: voluntary and involuntary context switches of all its threads over the
 //   idle time (0 leaves it out), per second.
@@ -40,9 +45,14 @@ constexpr unsigned long kStripPurple = 0x663399;
 constexpr int kStripX = 5, kStripY = 200;
 constexpr auto kAppearTimeout = std::chrono::seconds(10);
 
+struct Point {
+    int x = 0, y = 0;
+};
+
 struct Options {
     double idleSeconds = 10;
     double settleSeconds = 2;
+    const char* title = kPanelTitle;  // null: any titled window
     char** program = nullptr;
 };
 
@@ -66,10 +76,10 @@ bool HasProperty(Display* display, Window window, const char* name) {
     return status == Success && type != None;
 }
 
-bool IsPanel(Display* display, Window window) {
+bool IsPanel(Display* display, Window window, const char* title) {
     char* name = nullptr;
     if (!XFetchName(display, window, &name) || !name) return false;
-    const bool titled = std::strcmp(name, kPanelTitle) == 0;
+    const bool titled = !title || std::strcmp(name, title) == 0;
     XFree(name);
     return titled && !HasProperty(display, window, "_XEMBED_INFO");
 }
@@ -96,7 +106,8 @@ bool NextEvent(Display* display, Clock::time_point deadline, XEvent& event) {
 }
 
 // Follows every new top-level window until one of them is the panel and is mapped.
-std::optional<Window> WaitForPanelMapped(Display* display, Clock::time_point deadline) {
+std::optional<Window> WaitForPanelMapped(Display* display, const char* title,
+                                         Clock::time_point deadline) {
     std::set<Window> watched;
     XEvent event;
     while (NextEvent(display, deadline, event)) {
@@ -108,23 +119,31 @@ std::optional<Window> WaitForPanelMapped(Display* display, Clock::time_point dea
             // Mapped before we were listening: it counts from now.
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(display, window, &attributes) &&
-                attributes.map_state != IsUnmapped && IsPanel(display, window))
+                attributes.map_state != IsUnmapped && IsPanel(display, window, title))
                 return window;
         } else if (event.type == MapNotify && watched.count(event.xmap.window) &&
-                   IsPanel(display, event.xmap.window)) {
+                   IsPanel(display, event.xmap.window, title)) {
             return event.xmap.window;
         }
     }
     return std::nullopt;
 }
 
-bool WaitForStrip(Display* display, Window panel, Clock::time_point deadline) {
+Point StripOnScreen(Display* display, Window panel) {
+    Point point;
+    Window child = 0;
+    XTranslateCoordinates(display, panel, DefaultRootWindow(display), kStripX, kStripY, &point.x,
+                          &point.y, &child);
+    return point;
+}
+
+// Until the strip shows its purple, or with `before`, until the pixel is no longer that.
+bool WaitForStrip(Display* display, Window panel, std::optional<unsigned long> before,
+                  Clock::time_point deadline) {
     while (Clock::now() < deadline) {
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, panel, DefaultRootWindow(display), kStripX, kStripY, &x, &y,
-                              &child);
-        if (RootPixel(display, x, y) == kStripPurple) return true;
+        const Point point = StripOnScreen(display, panel);
+        const unsigned long pixel = RootPixel(display, point.x, point.y);
+        if (before ? pixel != *before : pixel == kStripPurple) return true;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return false;
@@ -162,13 +181,21 @@ void SleepFor(double seconds) {
 
 bool ParseOptions(int argc, char** argv, Options& options) {
     int i = 1;
-    for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+    for (; i < argc && argv[i][0] == '-'; ++i) {
+        if (std::strcmp(argv[i], "--any-window") == 0) {
+            options.title = nullptr;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
         if (std::strcmp(argv[i], "--idle-seconds") == 0)
             options.idleSeconds = std::atof(argv[i + 1]);
         else if (std::strcmp(argv[i], "--settle-seconds") == 0)
             options.settleSeconds = std::atof(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--title") == 0)
+            options.title = argv[i + 1];
         else
             return false;
+        ++i;
     }
     if (i >= argc) return false;
     options.program = argv + i;
@@ -181,8 +208,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: startup_probe [--idle-seconds S] [--settle-seconds S] PROGRAM "
-                     "[ARGS...]\n");
+                     "usage: startup_probe [--idle-seconds S] [--settle-seconds S] "
+                     "[--title T | --any-window] PROGRAM [ARGS...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -201,9 +228,14 @@ int main(int argc, char** argv) {
         _exit(127);
     }
     const Clock::time_point deadline = start + kAppearTimeout;
-    const std::optional<Window> panel = WaitForPanelMapped(display, deadline);
+    const std::optional<Window> panel = WaitForPanelMapped(display, options.title, deadline);
     const Clock::time_point mapped = Clock::now();
-    const bool painted = panel && WaitForStrip(display, *panel, deadline);
+    std::optional<unsigned long> underneath;
+    if (panel && !options.title) {
+        const Point point = StripOnScreen(display, *panel);
+        underneath = RootPixel(display, point.x, point.y);
+    }
+    const bool painted = panel && WaitForStrip(display, *panel, underneath, deadline);
     const Clock::time_point shown = Clock::now();
 
     int status = 1;
