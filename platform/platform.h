@@ -23,7 +23,11 @@ using WindowHandle = std::uint32_t;  // 0 is never a window
 enum class WindowKind {
     Normal,       // an ordinary top-level window
     AlwaysOnTop,  // stays above ordinary windows
-    Overlay,      // covers the screen, directly below the always-on-top window
+    // Covers the screen, directly below the always-on-top window once placeOverlayBelow
+    // puts it there. Shown before that, it may cover the always-on-top windows too (X11
+    // maps it above them where a window manager runs, so do Wine and the headless
+    // desktop): a program that shows one always places it.
+    Overlay,
     // A tool tip: above every other window, never activated and never given the keyboard
     // focus; the pointer passes through it to the window below, as if it were not there.
     ToolTip,
@@ -70,7 +74,7 @@ enum class EventType {
     Exposed,         // the system lost the window's pixels; present them again
     CloseRequested,  // the user or the window manager asked the window to close
     Minimized,       // the user or the window manager minimised the window
-    Moved,           // the window was moved, for example by a caption drag
+    Moved,           // the window was moved: by the program (moveWindow) or a caption drag
     HotKey,          // the registered system-wide key was pressed
     TrayClick,       // the tray icon was clicked
     DisplayChanged,  // the screen's size or arrangement changed
@@ -115,13 +119,17 @@ class Platform {
     virtual WindowHandle createWindow(const WindowOptions& options) = 0;
     virtual void destroyWindow(WindowHandle window) = 0;
     virtual void showWindow(WindowHandle window) = 0;
+    // A hidden window is gone from the screen: captures show what lies below it, once the
+    // system has drawn that again.
     virtual void hideWindow(WindowHandle window) = 0;
+    // A move to another place is reported by one Moved event, as the user's moves are.
     virtual void moveWindow(WindowHandle window, Point topLeft) = 0;
     virtual void resizeWindow(WindowHandle window, Size size) = 0;
     virtual Point windowPosition(WindowHandle window) = 0;
     // Brings the window to the front and makes it the active window.
     virtual void activateWindow(WindowHandle window) = 0;
-    // Stacks the overlay directly below the always-on-top window, and keeps it there.
+    // Stacks the overlay directly below the always-on-top window, and keeps it there:
+    // activated, or hidden and shown again, it stays below while that window is shown.
     virtual void placeOverlayBelow(WindowHandle overlay, WindowHandle above) = 0;
     // Shows `dirty` (window coordinates) of the window's content from `content`, which
     // has the size of the client area.
@@ -161,7 +169,10 @@ class Platform {
     // A bitmap in memory the backend can capture into and present without copying.
     virtual Bitmap createBitmap(Size size) = 0;
     // Copies the screen's `area` into `target`, reusing its memory when it already has
-    // the area's size. False when the screen could not be read.
+    // the area's size. False when the screen could not be read, and when no pixel of
+    // `area` lies on the virtual screen (the target is then empty). An area reaching past
+    // the virtual screen is clamped to it on X11 and the headless desktop; Win32 keeps
+    // the area's size, black off the screen. The program asks for the virtual screen.
     virtual bool captureScreen(const Rect& area, Bitmap& target) = 0;
     // Why the last capture failed, in words for the user; empty when there is nothing
     // more to say than that it failed.

@@ -13,14 +13,17 @@ bool IsPointerEvent(EventType type) {
            type == EventType::MouseUp;
 }
 
-// Always-on-top windows are stacked above all others, whatever their order, and tool
-// tips above those.
+// Always-on-top windows are stacked above all others, whatever their order; an overlay
+// not placed comes above those, as X11 maps one where a window manager runs; tool tips
+// are above everything.
 int Band(const NullPlatform::WindowState& state) {
     switch (state.options.kind) {
         case WindowKind::AlwaysOnTop:
             return 1;
-        case WindowKind::ToolTip:
+        case WindowKind::Overlay:
             return 2;
+        case WindowKind::ToolTip:
+            return 3;
         default:
             return 0;
     }
@@ -72,13 +75,21 @@ const NullPlatform::WindowState* NullPlatform::window(WindowHandle handle) const
     return it == windows_.end() ? nullptr : &it->second;
 }
 
+// The overlay placed below a window that is shown lies directly below it, whatever
+// was raised since.
 std::vector<WindowHandle> NullPlatform::stackingOrder() const {
+    const auto shown = [this](WindowHandle handle) {
+        const auto it = windows_.find(handle);
+        return it != windows_.end() && it->second.visible;
+    };
+    const bool placed = shown(overlay_) && shown(overlayAbove_);
     std::vector<WindowHandle> visible;
     for (const WindowHandle handle : order_)
-        if (windows_.at(handle).visible) visible.push_back(handle);
+        if (shown(handle) && !(placed && handle == overlay_)) visible.push_back(handle);
     std::stable_sort(visible.begin(), visible.end(), [this](WindowHandle a, WindowHandle b) {
         return Band(windows_.at(a)) < Band(windows_.at(b));
     });
+    if (placed) visible.insert(std::find(visible.begin(), visible.end(), overlayAbove_), overlay_);
     return visible;
 }
 
@@ -352,6 +363,7 @@ void NullPlatform::destroyWindow(WindowHandle window) {
     if (pointerGrab_ == window) pointerGrab_ = 0;
     if (pointerWindow_ == window) pointerWindow_ = 0;
     if (hotKeyWindow_ == window) hotKey_.reset();
+    if (overlay_ == window || overlayAbove_ == window) overlay_ = overlayAbove_ = 0;
 }
 
 void NullPlatform::showWindow(WindowHandle window) {
@@ -373,8 +385,9 @@ void NullPlatform::hideWindow(WindowHandle window) {
 
 void NullPlatform::moveWindow(WindowHandle window, Point topLeft) {
     WindowState* state = find(window);
-    if (state == nullptr) return;
+    if (state == nullptr || state->bounds.topLeft() == topLeft) return;
     state->bounds = Rect::FromSize(topLeft, state->bounds.size());
+    synthesized_.push_back({.type = EventType::Moved, .window = window, .position = topLeft});
     followDpi(window, *state);
 }
 
@@ -399,8 +412,8 @@ void NullPlatform::activateWindow(WindowHandle window) {
 
 void NullPlatform::placeOverlayBelow(WindowHandle overlay, WindowHandle above) {
     if (find(overlay) == nullptr || find(above) == nullptr) return;
-    std::erase(order_, overlay);
-    order_.insert(std::find(order_.begin(), order_.end(), above), overlay);
+    overlay_ = overlay;
+    overlayAbove_ = above;
 }
 
 void NullPlatform::present(WindowHandle window, const Bitmap& content, const Rect& dirty) {
@@ -425,11 +438,18 @@ void NullPlatform::beginCaptionDrag(WindowHandle window, Point screenPoint) {
 
 // Screen
 
+// Clamped to the screen; a failure leaves the target empty.
 bool NullPlatform::captureScreen(const Rect& area, Bitmap& target) {
-    if (failCapture) return false;
+    if (failCapture) {
+        target = Bitmap();
+        return false;
+    }
     ++captures_;
     const Rect clamped = area.intersected(virtualScreen()).offset(-origin_.x, -origin_.y);
-    if (clamped.empty()) return false;
+    if (clamped.empty()) {
+        target = Bitmap();
+        return false;
+    }
     const Bitmap picture = composite();
     target.resize(clamped.width(), clamped.height());
     for (int y = 0; y < clamped.height(); ++y)

@@ -2,7 +2,8 @@
 
 // The headless desktop: a whole desktop in memory for tests.
 // - a screen Bitmap the test sets, with the visible windows composited over it in
-//   stacking order (always-on-top windows above the rest, tool tips above those), so a
+//   stacking order (always-on-top windows above the rest, an overlay shown above those
+//   until placeOverlayBelow puts it below its window, tool tips above everything), so a
 //   capture taken after hiding a window does not contain it;
 // - scripted input, delivered as a window system would: the pointer goes to the topmost
 //   window under it (or to the window that holds the pressed button), keys to the active
@@ -178,6 +179,8 @@ class NullPlatform final : public Platform {
     WindowHandle nextHandle_ = 1;
     WindowHandle active_ = 0;
     WindowHandle pointerGrab_ = 0;  // the window that holds the pressed button
+    WindowHandle overlay_ = 0;      // placed below overlayAbove_ while both are shown
+    WindowHandle overlayAbove_ = 0;
     struct Scripted {
         Event event;
         enum Kind { Input, Settle, Elapse } kind = Input;

@@ -141,7 +141,12 @@ int SystemMetricForDpi(int index, int dpi) {
 }
 
 bool CaptureScreen(const Rect& area, Bitmap& target) {
-    if (area.empty()) return false;
+    // An area with no pixel of the screen in it reads nothing, as on X11.
+    const Rect onScreen = area.intersected(VirtualScreenRect());
+    if (onScreen.empty()) {
+        target = Bitmap();
+        return false;
+    }
     if (target.size() != area.size() || !DibOf(target)) target = CreateDibBitmap(area.size());
     DibStorage* dib = DibOf(target);
     if (!dib) return false;
@@ -149,9 +154,7 @@ bool CaptureScreen(const Rect& area, Bitmap& target) {
     // What a screen DC gives for pixels off the virtual screen is not defined (Wine's copies
     // nothing at all of a rectangle that reaches past it): only the part on the screen is
     // copied, to its place in the target, and the rest is black.
-    const Rect onScreen = area.intersected(VirtualScreenRect());
     if (onScreen != area) target.fill(0);
-    if (onScreen.empty()) return true;
 
     HDC screen = GetDC(nullptr);
     if (!screen) return false;
