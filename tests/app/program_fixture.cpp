@@ -71,7 +71,7 @@ Color ProgramTest::screenColorAt(const Control& control, Point at) {
     const Bitmap shown = screenAt(screenRect(control).inflated(-inset, -inset));
     const Bitmap expected(shown.width(), shown.height(), ToPixel(color));
     return SamePixels(shown, expected)
-           << " (" << control.name() << " on the screen, " << inset << " pixels in from its edges)";
+           << " (" << control.name() << " on the screen, inside a margin of " << inset << ")";
 }
 
 ::testing::AssertionResult ProgramTest::screenShows(const Form& form) {
