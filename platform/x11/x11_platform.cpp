@@ -27,6 +27,7 @@
 #include "platform/x11/x11_session.h"
 #include "platform/x11/x11_settings.h"
 #include "platform/x11/x11_timers.h"
+#include "platform/x11/x11_trace.h"
 #include "platform/x11/x11_tray.h"
 #include "platform/x11/x11_window.h"
 
@@ -220,6 +221,7 @@ class X11Platform final : public Platform {
     }
 
     void dispatch(XEvent& event) {
+        if (TraceRequested()) TraceEvent(event);
         connection_->noteTime(event);
         // The settings manager's window may be another part's concern too: no return.
         if (settings_.handle(event)) windows_.reportDpi(settings_.dpi(), queue_);

@@ -123,7 +123,17 @@ fail() {
     echo "FAIL: $*" >&2
     local file
     file=$(picture failure 2>/dev/null) && echo "the screen: $file" >&2
+    describe_program >&2 || true
     exit 1
+}
+
+# What a failure report adds: whether the program runs, what it said, and what the window
+# manager thinks of its panel.
+describe_program() {
+    [ -n "${HUEVISTA_PID:-}" ] || return 0
+    if huevista_ended; then echo "the program has ended"; else echo "the program is running"; fi
+    [ -s "$E2E_WORK/huevista.log" ] && sed 's/^/  program: /' "$E2E_WORK/huevista.log" | tail -n 40
+    [ -n "${PANEL:-}" ] && xprop -id "$PANEL" WM_STATE _NET_WM_STATE 2>/dev/null | sed 's/^/  panel: /'
 }
 
 # step, now_us, poll and expect.
@@ -242,7 +252,8 @@ active_window() {
 # Starts the program and waits for its panel to be mapped and painted; sets HUEVISTA_PID
 # and PANEL.
 start_huevista() {
-    "$HUEVISTA" >"$E2E_WORK/huevista.log" 2>&1 &
+    # The X events it receives go to its log, which a failure report shows.
+    HUEVISTA_TRACE_X11=1 "$HUEVISTA" >"$E2E_WORK/huevista.log" 2>&1 &
     HUEVISTA_PID=$!
     E2E_PIDS+=("$HUEVISTA_PID")
     timeout 10 xdotool search --sync --name "^$PANEL_TITLE\$" >/dev/null ||
