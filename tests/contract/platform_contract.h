@@ -76,7 +76,6 @@ class PlatformContract : public ::testing::TestWithParam<BackendFactory> {
     // A capture of `area` matches `expected` (colour channels only).
     bool shows(const Rect& area, const Bitmap& expected);
     bool shows(const Rect& area, Pixel colour);
-    int eventsOf(EventType type, WindowHandle window) const;
 
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Platform> platform_;

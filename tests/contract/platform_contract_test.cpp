@@ -89,12 +89,6 @@ bool PlatformContract::shows(const Rect& area, Pixel colour) {
     return shows(area, Bitmap(area.width(), area.height(), colour));
 }
 
-int PlatformContract::eventsOf(EventType type, WindowHandle window) const {
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const Event& e) {
-        return e.type == type && e.window == window;
-    }));
-}
-
 namespace {
 
 constexpr Pixel kRed = 0xFF0000;
@@ -250,14 +244,16 @@ TEST_P(PlatformContract, AMoveByTheProgramIsReportedOnce) {
     events_.clear();
     const Point to{kPanel.left + 37, kPanel.top + 21};
     platform_->moveWindow(window, to);
-    const auto movedThere = [&] {
-        return std::any_of(events_.begin(), events_.end(), [&](const Event& e) {
+    // A window manager's late word on the first place may come too; the move itself is
+    // reported once.
+    const auto movesThere = [&] {
+        return std::count_if(events_.begin(), events_.end(), [&](const Event& e) {
             return e.type == EventType::Moved && e.window == window && e.position == to;
         });
     };
-    ASSERT_TRUE(waitUntil(movedThere));
+    ASSERT_TRUE(waitUntil([&] { return movesThere() > 0; }));
     linger();
-    EXPECT_EQ(eventsOf(EventType::Moved, window), 1);
+    EXPECT_EQ(movesThere(), 1);
     EXPECT_EQ(platform_->windowPosition(window), to);
     EXPECT_TRUE(waitUntil([&] { return shows(Rect::FromSize(to, kPanel.size()), kRed); }));
 }
