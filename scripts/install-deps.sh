@@ -7,6 +7,8 @@ build_packages=(
   cmake ninja-build g++ pkg-config
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libfreetype-dev libfontconfig-dev libstb-dev
   libsystemd-dev
+  # The native Wayland backend: the client library, the protocols and wayland-scanner, keymaps.
+  libwayland-dev wayland-protocols libxkbcommon-dev
   fonts-dejavu-core fonts-liberation2
 )
 # The Windows programs: mingw-w64 with the posix thread model; GoogleTest from source.
