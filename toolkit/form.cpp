@@ -94,9 +94,11 @@ void Form::setDpi(int dpi) {
 void Form::show() {
     if (!visible_) {
         visible_ = true;
+        // Shown first and painted while the window system puts it up; a backend that
+        // cannot draw into a window not yet on the screen presents at its first Expose.
+        platform().showWindow(handle_);
         invalidateAll();
         update();
-        platform().showWindow(handle_);
         if (focused_ == nullptr) focusNext(+1);
     }
     platform().activateWindow(handle_);

@@ -9,6 +9,9 @@
 //   better;
 // - reports the file and face index of a match, and whether its weight or slant falls
 //   short of the request, so the rasteriser can embolden or slant it.
+// - the configuration (the user's and the system's files, then every font directory's
+//   cache) loads on a thread started with the engine, so that reading it overlaps with
+//   opening the display and putting the first window up; the first match waits for it;
 // Follows the fontconfig user and developer documentation (fontconfig-devel, fonts-conf).
 #include "platform/text/fontconfig_match.h"
 
@@ -17,9 +20,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace huevista {
@@ -117,28 +122,67 @@ bool Locate(const FcPattern* face, const FontSpec& request, FaceLocation& out) {
     return true;
 }
 
+bool HasCacheDirs(FcConfig* config) {
+    FcStrList* dirs = FcConfigGetCacheDirs(config);
+    if (!dirs) return false;
+    const bool any = FcStrListNext(dirs) != nullptr;
+    FcStrListDone(dirs);
+    return any;
+}
+
+// What FcInitLoadConfigAndFonts loads, from the file the caller named (the environment
+// may change once the thread has started): the configuration file with all it includes,
+// then the fonts of its directories from their caches. Fontconfig would also read the
+// descriptions of the configuration snippets not enabled (for fc-conflist), which match
+// nothing; a configuration that fails to load or names no cache directory gets
+// fontconfig's own handling.
+FcConfig* LoadConfig(const std::string& file) {
+    FcConfig* config = FcConfigCreate();
+    if (!config) return nullptr;
+    if (FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue) &&
+        HasCacheDirs(config) && FcConfigBuildFonts(config))
+        return config;
+    FcConfigDestroy(config);
+    return FcInitLoadConfigAndFonts();
+}
+
 }  // namespace
 
-FontconfigMatcher::FontconfigMatcher() : config_(FcInitLoadConfigAndFonts()) {}
+FontconfigMatcher::FontconfigMatcher() {
+    // The file FONTCONFIG_FILE names, as the engine starts; else the system's.
+    const char* named = std::getenv("FONTCONFIG_FILE");
+    const std::string file = named && *named ? named : "fonts.conf";
+    try {
+        loading_ = std::async(std::launch::async, LoadConfig, file);
+    } catch (const std::system_error&) {
+        config_ = LoadConfig(file);  // no thread to be had: load it now
+    }
+}
 
 FontconfigMatcher::~FontconfigMatcher() {
-    if (config_) FcConfigDestroy(config_);
+    if (FcConfig* loaded = config()) FcConfigDestroy(loaded);
+}
+
+FcConfig* FontconfigMatcher::config() {
+    if (loading_.valid()) config_ = loading_.get();
+    return config_;
 }
 
 bool FontconfigMatcher::findFace(const FontSpec& request, double pixelSize,
                                  const std::function<bool(const FaceLocation&)>& accept) {
-    if (!config_) return false;
-    const PatternPtr pattern = RequestPattern(config_, request, pixelSize, Fallback::None);
+    FcConfig* const loaded = config();
+    if (!loaded) return false;
+    const PatternPtr pattern = RequestPattern(loaded, request, pixelSize, Fallback::None);
     if (!pattern) return false;
 
     FaceLocation best;
     FcResult result = FcResultNoMatch;
-    const PatternPtr match(FcFontMatch(config_, pattern.get(), &result));
+    const PatternPtr match(FcFontMatch(loaded, pattern.get(), &result));
     if (match && Locate(match.get(), request, best) && accept(best)) return true;
 
-    const PatternPtr fallback = RequestPattern(config_, request, pixelSize, Fallback::SansSerif);
+    const PatternPtr fallback = RequestPattern(loaded, request, pixelSize, Fallback::SansSerif);
     if (!fallback) return false;
-    const FontSetPtr all(FcFontSort(config_, fallback.get(), FcFalse, nullptr, &result));
+    const FontSetPtr all(FcFontSort(loaded, fallback.get(), FcFalse, nullptr, &result));
     if (!all) return false;
     std::vector<const FcPattern*> faces(all->fonts, all->fonts + all->nfont);
     std::stable_partition(faces.begin(), faces.end(), NamedSans);

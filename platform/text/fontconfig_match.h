@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <string>
 
 #include "platform/text.h"
@@ -23,7 +24,8 @@ struct FaceLocation {
 // substitutions and defaults, then fontconfig's best match.
 class FontconfigMatcher {
   public:
-    // Loads the configuration FONTCONFIG_FILE names, or the system's.
+    // Starts loading the configuration FONTCONFIG_FILE names, or the system's, on a
+    // thread of its own; the first findFace waits for it.
     FontconfigMatcher();
     ~FontconfigMatcher();
     FontconfigMatcher(const FontconfigMatcher&) = delete;
@@ -36,6 +38,9 @@ class FontconfigMatcher {
                   const std::function<bool(const FaceLocation&)>& accept);
 
   private:
+    _FcConfig* config();
+
+    std::future<_FcConfig*> loading_;
     _FcConfig* config_ = nullptr;
 };
 

@@ -83,7 +83,6 @@ Connection::Connection(Display* display) : display_(display) {
     visual_ = DefaultVisual(display, screen_);
     depth_ = DefaultDepth(display, screen_);
     colormap_ = DefaultColormap(display, screen_);
-    shmAvailable_ = ProbeShm(display);
     // Programs we start (xdg-open) must not inherit our connection.
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
 
@@ -138,6 +137,11 @@ Connection::~Connection() {
     XCloseDisplay(display_);
 }
 
+bool Connection::shmAvailable() const {
+    if (!shmAvailable_) shmAvailable_ = ProbeShm(display_);
+    return *shmAvailable_;
+}
+
 Atom Connection::intern(const char* name) const {
     return XInternAtom(display_, name, False);
 }
@@ -168,19 +172,81 @@ void Connection::noteTime(const XEvent& event) {
 }
 
 bool Connection::windowManagerRunning() {
-    const auto check = ReadLongs(display_, root_, atoms_.netSupportingWmCheck, XA_WINDOW);
-    if (check.empty() || check[0] == 0) return false;
-    // A window manager that died leaves the property behind; its check window tells.
-    const auto window = static_cast<Window>(check[0]);
-    const auto self = ReadLongs(display_, window, atoms_.netSupportingWmCheck, XA_WINDOW);
-    return !self.empty() && static_cast<Window>(self[0]) == window;
+    return windowManager().running;
 }
 
 bool Connection::windowManagerSupports(Atom feature) {
-    if (!windowManagerRunning()) return false;
-    for (long atom : ReadLongs(display_, root_, atoms_.netSupported, XA_ATOM))
+    const WindowManager& manager = windowManager();
+    if (!manager.running) return false;
+    for (long atom : manager.supported)
         if (static_cast<Atom>(atom) == feature) return true;
     return false;
+}
+
+const Connection::WindowManager& Connection::windowManager() {
+    if (windowManager_ && !windowManagerChanged()) return *windowManager_;
+    WindowManager manager;
+    const auto check = ReadLongs(display_, root_, atoms_.netSupportingWmCheck, XA_WINDOW);
+    if (!check.empty() && check[0] != 0) {
+        // A window manager that died leaves the property behind; its check window tells.
+        // Its end shows as the check window's DestroyNotify, asked for before the read so
+        // that none falls between. A window already gone fails both quietly.
+        const auto window = static_cast<Window>(check[0]);
+        XSelectInput(display_, window, StructureNotifyMask);
+        const auto self = ReadLongs(display_, window, atoms_.netSupportingWmCheck, XA_WINDOW);
+        manager.running = !self.empty() && static_cast<Window>(self[0]) == window;
+        if (manager.running) {
+            manager.checkWindow = window;
+            manager.supported = ReadLongs(display_, root_, atoms_.netSupported, XA_ATOM);
+        }
+    }
+    windowManager_ = std::move(manager);
+    return *windowManager_;
+}
+
+namespace {
+
+struct ChangeScan {
+    Window root;
+    Window checkWindow;
+    Atom check;
+    Atom supported;
+    bool changed = false;
+};
+
+bool TellsWindowManagerChange(const XEvent& event, Window root, Window checkWindow, Atom check,
+                              Atom supported) {
+    if (event.type == PropertyNotify && event.xproperty.window == root)
+        return event.xproperty.atom == check || event.xproperty.atom == supported;
+    return event.type == DestroyNotify && checkWindow != 0 &&
+           event.xdestroywindow.window == checkWindow;
+}
+
+}  // namespace
+
+// A change may be read from the connection but not handed out yet: the events queued are
+// looked through (none taken) without asking the server anything.
+bool Connection::windowManagerChanged() {
+    XEventsQueued(display_, QueuedAfterReading);
+    ChangeScan scan{root_, windowManager_->checkWindow, atoms_.netSupportingWmCheck,
+                    atoms_.netSupported};
+    auto look = [](Display*, XEvent* event, XPointer data) -> Bool {
+        auto* found = reinterpret_cast<ChangeScan*>(data);
+        if (TellsWindowManagerChange(*event, found->root, found->checkWindow, found->check,
+                                     found->supported))
+            found->changed = true;
+        return False;
+    };
+    XEvent unused;
+    XCheckIfEvent(display_, &unused, look, reinterpret_cast<XPointer>(&scan));
+    return scan.changed;
+}
+
+void Connection::noteWindowManagerEvent(const XEvent& event) {
+    if (windowManager_ &&
+        TellsWindowManagerChange(event, root_, windowManager_->checkWindow,
+                                 atoms_.netSupportingWmCheck, atoms_.netSupported))
+        windowManager_.reset();
 }
 
 void Connection::waitForInput(int timeoutMs, int otherFd) {

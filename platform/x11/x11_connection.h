@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,8 @@ class Connection {
     int depth() const { return depth_; }
     Colormap colormap() const { return colormap_; }
     const Atoms& atoms() const { return atoms_; }
-    bool shmAvailable() const { return shmAvailable_; }
+    // Asked of the server on first use (the first bitmap), after the first window is up.
+    bool shmAvailable() const;
     // A remote server lists MIT-SHM but cannot attach our segments: stop trying.
     void markShmUnusable() { shmAvailable_ = false; }
 
@@ -54,8 +56,13 @@ class Connection {
     void noteTime(const XEvent& event);
 
     // True while an EWMH window manager runs and lists `feature` in _NET_SUPPORTED.
+    // Both are read from the server once and kept until the root's properties or the
+    // window manager's check window say they changed (noteWindowManagerEvent).
     bool windowManagerSupports(Atom feature);
     bool windowManagerRunning();
+    // Forgets what is known of the window manager when `event` tells of a change: a new
+    // check window or feature list on the root, or the check window destroyed.
+    void noteWindowManagerEvent(const XEvent& event);
 
     // Waits up to `timeoutMs` for an event the predicate accepts and takes it off the
     // queue; every other event stays queued in order.
@@ -76,8 +83,17 @@ class Connection {
     int depth_ = 0;
     Colormap colormap_ = 0;
     Atoms atoms_{};
-    bool shmAvailable_ = false;
+    mutable std::optional<bool> shmAvailable_;
     Time lastTime_ = CurrentTime;
+    // The window manager as last read: whether one runs, its check window, its features.
+    struct WindowManager {
+        bool running = false;
+        Window checkWindow = 0;
+        std::vector<long> supported;
+    };
+    std::optional<WindowManager> windowManager_;
+    bool windowManagerChanged();
+    const WindowManager& windowManager();
 };
 
 // Catches the errors of the requests sent while it lives: requests aimed at windows of

@@ -38,7 +38,7 @@ using namespace x11;
 
 class X11Platform final : public Platform {
   public:
-    explicit X11Platform(const std::shared_ptr<Connection>& connection)
+    X11Platform(const std::shared_ptr<Connection>& connection, std::unique_ptr<TextEngine> text)
         : connection_(connection),
           windows_(connection),
           screen_(connection),
@@ -47,6 +47,7 @@ class X11Platform final : public Platform {
           clipboard_(connection),
           hotKeys_(connection),
           tray_(connection),
+          text_(std::move(text)),
           rootSize_(screen_.desktopSize()) {
         // The root's structure: changes of the screen and its monitors, tray hosts and settings
         // managers announcing themselves (MANAGER); its substructure: top-level windows changing
@@ -134,10 +135,7 @@ class X11Platform final : public Platform {
     }
     std::string captureProblem() override { return captureProblem_; }
 
-    TextEngine& text() override {
-        if (!text_) text_ = CreateFreeTypeTextEngine();
-        return *text_;
-    }
+    TextEngine& text() override { return *text_; }
 
     bool setClipboardText(std::string_view utf8) override { return clipboard_.setText(utf8); }
 
@@ -223,6 +221,7 @@ class X11Platform final : public Platform {
     void dispatch(XEvent& event) {
         if (TraceRequested()) TraceEvent(event);
         connection_->noteTime(event);
+        connection_->noteWindowManagerEvent(event);
         // The settings manager's window may be another part's concern too: no return.
         if (settings_.handle(event)) windows_.reportDpi(settings_.dpi(), queue_);
         if (hotKeys_.handle(event, queue_)) return;
@@ -283,9 +282,12 @@ class X11Platform final : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> CreateX11Platform(std::string& error) {
+    // Made first: its font configuration loads while the display is opened and the first
+    // window goes up (fontconfig_match.cpp).
+    std::unique_ptr<TextEngine> text = CreateFreeTypeTextEngine();
     auto connection = Connection::Open(error);
     if (!connection) return nullptr;
-    return std::make_unique<X11Platform>(connection);
+    return std::make_unique<X11Platform>(connection, std::move(text));
 }
 
 }  // namespace huevista

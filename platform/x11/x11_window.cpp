@@ -14,6 +14,10 @@
 //   unmapped from outside, and made anew for its next showing;
 // - without an EWMH window manager, always-on-top windows raised when another frame
 //   comes above theirs, a bounded number of times a second;
+// - the first frame: a window is mapped before anything is put into it, and nothing is
+//   put into a managed window until its first Expose, which presents the whole content
+//   once (the window manager maps it later than we ask); the arrow is the
+//   cursor a window inherits (no cursor of our own, so no cursor theme is read for it);
 // - tool tips: override-redirect (x11_tool_tip.cpp), never activated, and counted with
 //   the always-on-top windows when we keep those on top ourselves;
 // - activation through _NET_ACTIVE_WINDOW (source: pager), XSetInputFocus without a WM;
@@ -105,6 +109,29 @@ Windows::~Windows() {
     XFlush(display_);
 }
 
+// A window a window manager maps shows nothing put into it before then: its first
+// Expose, queued or still on its way, presents the whole content. Without one, and for
+// the windows no window manager handles, the map takes effect at once, and a put that
+// follows it in the request stream shows.
+bool Windows::waitingForFirstExpose(Record& record) {
+    if (record.exposed || !record.shown || !managed(record) || !connection_->windowManagerRunning())
+        return false;
+    XEventsQueued(display_, QueuedAfterReading);
+    struct Wanted {
+        Window window;
+        bool found = false;
+    } wanted{record.id};
+    auto look = [](Display*, XEvent* event, XPointer data) -> Bool {
+        auto* sought = reinterpret_cast<Wanted*>(data);
+        if (event->type == Expose && event->xexpose.window == sought->window) sought->found = true;
+        return False;  // only looked at: the Expose is still handled in its turn
+    };
+    XEvent unused;
+    XCheckIfEvent(display_, &unused, look, reinterpret_cast<XPointer>(&wanted));
+    record.exposed = wanted.found;
+    return !record.exposed;
+}
+
 Windows::Record* Windows::find(WindowHandle handle) {
     const auto it = windows_.find(handle);
     return it == windows_.end() ? nullptr : &it->second;
@@ -166,7 +193,8 @@ bool Windows::createWindow(Record& record) {
         SetCardinals(display_, record.id, connection_->atoms().netWmBypassCompositor, XA_CARDINAL,
                      {kKeepComposited});
     if (record.kind == WindowKind::ToolTip) MakeToolTipWindow(*connection_, record.id);
-    XDefineCursor(display_, record.id, cursorFor(record.cursor));
+    if (record.cursor != PointerShape::Arrow)
+        XDefineCursor(display_, record.id, cursorFor(record.cursor));
     return true;
 }
 
@@ -237,6 +265,7 @@ void Windows::show(WindowHandle handle) {
         // Destroyed from outside: a new window, never mapped, takes its place.
         if (!createWindow(*record)) return;
         record->hiddenOnce = false;
+        record->exposed = false;
     }
     if (managed(*record) && record->hiddenOnce && !record->shown) {
         waitUntilWithdrawn(*record);
@@ -245,6 +274,7 @@ void Windows::show(WindowHandle handle) {
         setWindowManagerProperties(*record);
         XMoveWindow(display_, record->id, record->position.x, record->position.y);
     }
+    if (!record->shown) record->exposed = false;
     record->shown = true;
     record->iconic = record->hidden = record->minimized = false;
     if (managed(*record)) record->placing = record->position;
@@ -286,6 +316,7 @@ void Windows::hide(WindowHandle handle) {
     if (!record) return;
     if (drag_ && drag_->window == record->id) drag_.reset();
     record->shown = false;
+    record->exposed = false;
     record->hiddenOnce = true;
     if (!record->id) return;
     if (managed(*record)) {
@@ -416,8 +447,8 @@ void Windows::keepOverlayBelow() {
 }
 
 void Windows::present(WindowHandle handle, const Bitmap& content, const Rect& dirty) {
-    const Record* record = find(handle);
-    if (!record || !record->id) return;
+    Record* record = find(handle);
+    if (!record || !record->id || waitingForFirstExpose(*record)) return;
     const Rect area = dirty.intersected(content.bounds());
     if (area.empty()) return;
     if (ShmStorage* shared = SharedImageOf(content, *connection_)) {
@@ -433,11 +464,13 @@ void Windows::present(WindowHandle handle, const Bitmap& content, const Rect& di
     XFlush(display_);
 }
 
+// The arrow is None: the window shows its parent's, the root's arrow (or, framed, the
+// frame's), and the cursor theme is read only once a hand is wanted.
 Cursor Windows::cursorFor(PointerShape shape) {
+    if (shape == PointerShape::Arrow) return None;
     const auto it = cursors_.find(shape);
     if (it != cursors_.end()) return it->second;
-    const Cursor cursor =
-        XCreateFontCursor(display_, shape == PointerShape::Hand ? XC_hand2 : XC_left_ptr);
+    const Cursor cursor = XCreateFontCursor(display_, XC_hand2);
     cursors_[shape] = cursor;
     return cursor;
 }
@@ -611,6 +644,7 @@ void Windows::handle(XEvent& event, EventQueue& queue) {
     switch (event.type) {
         case Expose:
             if (event.xexpose.count != 0) return;
+            record->exposed = record->shown;
             if (record->focusWhenViewable) focus(*record);
             out.type = EventType::Exposed;
             break;

@@ -55,6 +55,9 @@ class Windows {
         std::string title;
         bool inTaskbar = true;
         bool shown = false;
+        // Its first Expose since it was shown has come: until then the server would drop
+        // what we put, and that Expose has the whole content presented.
+        bool exposed = false;
         bool hiddenOnce = false;
         bool iconic = false;           // WM_STATE says IconicState
         bool hidden = false;           // _NET_WM_STATE has _NET_WM_STATE_HIDDEN
@@ -78,6 +81,7 @@ class Windows {
         return record.kind == WindowKind::Normal || record.kind == WindowKind::AlwaysOnTop;
     }
     bool createWindow(Record& record);  // sets record.id
+    bool waitingForFirstExpose(Record& record);
     void focus(Record& record);
     void setWindowManagerProperties(const Record& record);
     void setSizeHints(const Record& record);
