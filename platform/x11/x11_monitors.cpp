@@ -3,10 +3,13 @@
 //   set by hand (xrandr --setmonitor), with the primary flag the server keeps.
 // - Xinerama (XineramaQueryScreens) where RandR is older: its heads; the first is primary.
 // - Otherwise, or when neither lists any, the root as one primary monitor.
+// Both libraries are loaded at the first query (x11_head_libraries.h).
 
 #include "platform/x11/x11_monitors.h"
 
 #include <algorithm>
+
+#include "platform/x11/x11_head_libraries.h"
 
 namespace huevista::x11 {
 
@@ -32,10 +35,12 @@ std::vector<Monitor> Monitors::query(const Rect& screen) {
     if (!probed_) {
         probed_ = true;
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-        randrMonitors_ = XRRQueryExtension(display, &eventBase, &errorBase) &&
-                         XRRQueryVersion(display, &major, &minor) &&
+        const RandrLibrary* randr = LoadRandr();
+        randrMonitors_ = randr && randr->XRRQueryExtension(display, &eventBase, &errorBase) &&
+                         randr->XRRQueryVersion(display, &major, &minor) &&
                          (major > 1 || (major == 1 && minor >= 5));
-        xinerama_ = XineramaQueryExtension(display, &eventBase, &errorBase);
+        const XineramaLibrary* xinerama = LoadXinerama();
+        xinerama_ = xinerama && xinerama->XineramaQueryExtension(display, &eventBase, &errorBase);
     }
     std::vector<ListedMonitor> listed;
     if (randrMonitors_) listed = fromRandr();
@@ -44,22 +49,24 @@ std::vector<Monitor> Monitors::query(const Rect& screen) {
 }
 
 std::vector<ListedMonitor> Monitors::fromRandr() {
+    const RandrLibrary& randr = *LoadRandr();  // found when probed
     int count = 0;
     XRRMonitorInfo* info =
-        XRRGetMonitors(connection_->display(), connection_->root(), True, &count);
+        randr.XRRGetMonitors(connection_->display(), connection_->root(), True, &count);
     std::vector<ListedMonitor> listed;
     for (int i = 0; info != nullptr && i < count; ++i)
         listed.push_back({Rect::FromSize({info[i].x, info[i].y}, {info[i].width, info[i].height}),
                           info[i].primary != 0});
-    if (info != nullptr) XRRFreeMonitors(info);
+    if (info != nullptr) randr.XRRFreeMonitors(info);
     return listed;
 }
 
 std::vector<ListedMonitor> Monitors::fromXinerama() {
+    const XineramaLibrary& xinerama = *LoadXinerama();  // found when probed
     Display* display = connection_->display();
-    if (!XineramaIsActive(display)) return {};
+    if (!xinerama.XineramaIsActive(display)) return {};
     int count = 0;
-    XineramaScreenInfo* heads = XineramaQueryScreens(display, &count);
+    XineramaScreenInfo* heads = xinerama.XineramaQueryScreens(display, &count);
     std::vector<ListedMonitor> listed;
     for (int i = 0; heads != nullptr && i < count; ++i)
         listed.push_back(

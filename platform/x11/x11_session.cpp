@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "platform/x11/x11_head_libraries.h"
+
 namespace huevista::x11 {
 
 bool SessionSaysWayland(const char* waylandDisplay, const char* sessionType) {
@@ -15,18 +17,20 @@ bool ServerIsXWayland(Display* display) {
     if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error) == True) return true;
     // Before XWayland 23.1 the extension did not exist; its outputs were always named so.
     if (XQueryExtension(display, "RANDR", &opcode, &event, &error) != True) return false;
+    const RandrLibrary* randr = LoadRandr();
+    if (randr == nullptr) return false;
     XRRScreenResources* resources =
-        XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+        randr->XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
     if (resources == nullptr) return false;
     bool xwayland = false;
     for (int i = 0; i < resources->noutput && !xwayland; ++i) {
-        XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+        XRROutputInfo* output = randr->XRRGetOutputInfo(display, resources, resources->outputs[i]);
         if (output == nullptr) continue;
         xwayland = std::string_view(output->name, static_cast<std::size_t>(output->nameLen))
                        .starts_with("XWAYLAND");
-        XRRFreeOutputInfo(output);
+        randr->XRRFreeOutputInfo(output);
     }
-    XRRFreeScreenResources(resources);
+    randr->XRRFreeScreenResources(resources);
     return xwayland;
 }
 

@@ -62,9 +62,13 @@ for name in "${!expected_fields[@]}"; do
         fail "$name is '$(field "$name")', expected '${expected_fields[$name]}'"
 done
 # The dependencies come from dpkg-shlibdeps: the libraries the program links, each
-# with the package that holds it, and versions where the symbols need them.
+# with the package that holds it, and versions where the symbols need them; and the two
+# it opens at its first look at the monitors. A release build has the C++ runtime linked
+# in, so libstdc++6 is there only when the program links it.
 depends=$(field Depends)
-for library in libc6 libstdc++6 libx11-6 libxext6 libfreetype6 libfontconfig1; do
+libraries=(libc6 libx11-6 libxext6 libfreetype6 libfontconfig1 libxrandr2 libxinerama1)
+readelf -d "$BUILD_DIR/huevista" | grep -q 'libstdc++' && libraries+=(libstdc++6)
+for library in "${libraries[@]}"; do
     [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] ||
         fail "Depends lacks $library: $depends"
 done

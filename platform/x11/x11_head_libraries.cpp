@@ -1,0 +1,46 @@
+#include "platform/x11/x11_head_libraries.h"
+
+#include <dlfcn.h>
+
+namespace huevista::x11 {
+namespace {
+
+// Kept for the program's life: the libraries hook into the display's extension list.
+template <typename Library, typename Resolve>
+const Library* Load(const char* file, Resolve resolve) {
+    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return nullptr;
+    static Library api;
+    if (resolve(handle, api)) return &api;
+    return nullptr;
+}
+
+}  // namespace
+
+#define HUEVISTA_RESOLVE_FUNCTION(name)                                   \
+    api.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+    complete = complete && api.name != nullptr;
+
+const RandrLibrary* LoadRandr() {
+    static const RandrLibrary* library =
+        Load<RandrLibrary>("libXrandr.so.2", [](void* handle, RandrLibrary& api) {
+            bool complete = true;
+            HUEVISTA_RANDR_FUNCTIONS(HUEVISTA_RESOLVE_FUNCTION)
+            return complete;
+        });
+    return library;
+}
+
+const XineramaLibrary* LoadXinerama() {
+    static const XineramaLibrary* library =
+        Load<XineramaLibrary>("libXinerama.so.1", [](void* handle, XineramaLibrary& api) {
+            bool complete = true;
+            HUEVISTA_XINERAMA_FUNCTIONS(HUEVISTA_RESOLVE_FUNCTION)
+            return complete;
+        });
+    return library;
+}
+
+#undef HUEVISTA_RESOLVE_FUNCTION
+
+}  // namespace huevista::x11
