@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The program on the native Wayland backend (HUEVISTA_PLATFORM=wayland) in headless sway:
+# the panel is a layer surface at the program's position, a pick copies the output and
+# reads swaybg's exact colour from it while the panel stays above the overlay, and the HTML
+# field copies the colour to the Wayland clipboard. The seat has no pointer of its own: the
+# case drives a virtual pointer (virtual_pointer).
+source "$(dirname "$0")/lib.sh"
+
+readonly GREEN=3A7F2C
+[ "$BACKGROUND" = "$GREEN" ] || fail "the session paints the output $BACKGROUND, not $GREEN"
+
+# --- The pointer ---------------------------------------------------------------------------
+
+mkfifo "$E2E_WORK/pointer-in" "$E2E_WORK/pointer-out"
+# The FIFOs are opened in the background process: opening one blocks until the other end is.
+"$WAYLAND_TOOLS/virtual_pointer" "$SCREEN_WIDTH" "$SCREEN_HEIGHT" \
+    <"$E2E_WORK/pointer-in" >"$E2E_WORK/pointer-out" &
+E2E_PIDS+=($!)
+exec 7>"$E2E_WORK/pointer-in" 8<"$E2E_WORK/pointer-out"
+read -r -t 10 answer <&8 && [ "$answer" = ready ] || fail "the virtual pointer did not start"
+
+# pointer COMMAND...: moves or clicks, and waits until the compositor has handled it.
+pointer() {
+    echo "$*" >&7
+    read -r -t 5 answer <&8 && [ "$answer" = ok ] || fail "the virtual pointer did not do '$*'"
+}
+
+# click_on X Y: a click at (X, Y) of the output.
+click_on() {
+    pointer move "$1" "$2"
+    pointer click
+}
+
+# panel_control NAME X Y: the middle of a control of the panel whose top-left is (X, Y).
+panel_control() {
+    local left top width height
+    read -r left top width height < <(control_rect "$1")
+    echo $(($2 + left + width / 2)) $(($3 + top + height / 2))
+}
+
+wayland_clipboard_is() { [ "$(timeout 2 wl-paste --no-newline 2>/dev/null)" = "$1" ]; }
+
+# --- The case ------------------------------------------------------------------------------
+
+step "the panel is a layer surface at the program's position"
+HUEVISTA_PLATFORM=wayland "$HUEVISTA" >"$E2E_WORK/huevista.log" 2>&1 &
+HUEVISTA_PID=$!
+E2E_PIDS+=("$HUEVISTA_PID")
+expect 10 "the output does not show the panel's strip at ($PANEL_X, $PANEL_Y)" \
+    screen_pixel_is $((PANEL_X + $(px 5))) $((PANEL_Y + $(px 200))) "$STRIP_PURPLE"
+# A native client: XWayland has no window of the program.
+[ -z "$(windows_named "$PANEL_TITLE")" ] || fail "the program made X windows: it runs on X11"
+grep -q "using X11" "$E2E_WORK/huevista.log" && fail "the program fell back to X11"
+
+step "a pick: the panel moves to the lower right, above the overlay"
+read -r x y < <(panel_control btnPickColor "$PANEL_X" "$PANEL_Y")
+click_on "$x" "$y"
+expect 10 "the output does not show the panel's strip at ($PICK_X, $PICK_Y)" \
+    screen_pixel_is $((PICK_X + $(px 5))) $((PICK_Y + $(px 200))) "$STRIP_PURPLE"
+
+step "a sample away from the panel reads swaybg's colour"
+pointer move 40 40
+expect 5 "the swatch shows $(screen_pixel $((PICK_X + $(px 100))) $((PICK_Y + $(px 207))))" \
+    screen_pixel_is $((PICK_X + $(px 100))) $((PICK_Y + $(px 207))) "$GREEN"
+pointer click
+
+step "the HTML field copies the colour to the Wayland clipboard"
+# After the pick the panel is where the pick left it, or back at its rest position.
+if screen_pixel_is $((PICK_X + $(px 5))) $((PICK_Y + $(px 200))) "$STRIP_PURPLE"; then
+    read -r x y < <(panel_control edHTML "$PICK_X" "$PICK_Y")
+else
+    read -r x y < <(panel_control edHTML "$PANEL_X" "$PANEL_Y")
+fi
+click_on "$x" "$y"
+poll 5 wayland_clipboard_is "#$GREEN" ||
+    fail "the clipboard holds '$(timeout 2 wl-paste --no-newline 2>/dev/null || true)', expected '#$GREEN'"
