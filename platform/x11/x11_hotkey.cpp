@@ -1,11 +1,14 @@
 // The system-wide hot key: XGrabKey on the root window (core protocol passive grabs), for
 // every combination of CapsLock, NumLock and (where mapped) ScrollLock. Another client's
 // grab shows as BadAccess, caught after an XSync; the partial grabs are undone then.
-// A keyboard mapping change renews the grabs, as keycodes may move: core MappingNotify,
+// A keyboard mapping change renews the grabs, as keycodes may move (the new grabs are made
+// before the old ones go, so no press slips between them): core MappingNotify,
 // and XkbMapNotify, selected explicitly because Xlib with XKB otherwise neither
 // reports the change nor refreshes its keysym lookup.
 
 #include "platform/x11/x11_hotkey.h"
+
+#include <algorithm>
 
 namespace huevista::x11 {
 namespace {
@@ -116,9 +119,19 @@ void HotKeys::unregisterKey(WindowHandle window) {
 }
 
 void HotKeys::regrabAll() {
+    // Grabbed again before the old grabs go: a press that comes between the two requests
+    // must still be ours. Grabbing a combination we hold already just renews it.
     for (auto& [window, grab] : grabs_) {
-        ungrab(grab);
-        this->grab(grab);  // may fail: another client took the key meanwhile
+        Grab old = grab;
+        if (!this->grab(grab)) {  // another client took the key meanwhile
+            ungrab(old);
+            continue;
+        }
+        if (old.code == grab.code && old.modifiers == grab.modifiers)
+            std::erase_if(old.locks, [&](unsigned int locks) {
+                return std::find(grab.locks.begin(), grab.locks.end(), locks) != grab.locks.end();
+            });
+        ungrab(old);
     }
 }
 
