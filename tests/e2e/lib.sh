@@ -154,6 +154,7 @@ stop() {
 
 # geometry WINDOW: a window's position, size and map state.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/geometry.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/drag.sh"
 
 has_geometry() { [ "$(geometry "$1")" = "$2" ]; }
 is_viewable() { [ "$(geometry "$1" | cut -d' ' -f5)" = IsViewable ]; }
@@ -343,27 +344,6 @@ drag() {
     done
     xdotool mouseup 1
 }
-
-# drag_window WINDOW X Y DX DY: as drag, for a press that moves the window: each step
-# waits until the window has followed the pointer. The move starts only once the program
-# and then the window manager have handled the press, which on a busy machine can be after
-# the first motions; a motion that came too early is made again.
-drag_window() {
-    local window=$1 dx=$4 dy=$5 left top rest x y i tries
-    read -r left top rest < <(geometry "$window") || fail "window $window is gone"
-    x=$((left + $2))
-    y=$((top + $3))
-    xdotool mousemove "$x" "$y" mousedown 1
-    for i in 1 2 3 4; do
-        for tries in 1 2 3 4 5; do
-            xdotool mousemove $((x + dx * i / 4 + 1)) $((y + dy * i / 4))
-            xdotool mousemove $((x + dx * i / 4)) $((y + dy * i / 4))
-            poll 2 window_at "$window" $((left + dx * i / 4)) $((top + dy * i / 4)) && break
-        done
-    done
-    xdotool mouseup 1
-}
-window_at() { [ "$(geometry "$1" | cut -d' ' -f1,2)" = "$2 $3" ]; }
 
 # --- Clipboard -------------------------------------------------------------------------
 

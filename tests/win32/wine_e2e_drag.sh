@@ -6,14 +6,7 @@ step "start"
 start_huevista
 
 step "drag the strip by (50, 30)"
-read -r x y rest < <(geometry "$PANEL")
-x=$((x + 13))
-y=$((y + 200))
-xdotool mousemove --sync "$x" "$y" mousedown 1
-for i in 1 2 3 4; do
-    xdotool mousemove --sync $((x + 50 * i / 4)) $((y + 30 * i / 4))
-done
-xdotool mouseup 1
+drag_window "$PANEL" 13 200 50 30
 poll 10 placed_at "$PANEL" "430 203 172 434" ||
     fail "the panel is at $(geometry "$PANEL"), not at 430 203"
 

@@ -64,6 +64,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/polling.sh"
 
 # geometry WINDOW: a window's position, size and map state.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/geometry.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/drag.sh"
 
 is_viewable() { [ "$(geometry "$1" | cut -d' ' -f5)" = IsViewable ]; }
 is_hidden() { [ "$(geometry "$1" | cut -d' ' -f5)" != IsViewable ]; }
