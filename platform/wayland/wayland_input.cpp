@@ -99,6 +99,7 @@ void Input::Enter(void* data, wl_pointer*, std::uint32_t, wl_surface* surface, w
     auto* self = static_cast<Input*>(data);
     const auto hit = self->windows_.find(surface);
     self->over_ = hit ? *hit : Windows::Hit{};
+    self->overSurface_ = surface;
     if (self->over_.window == 0) return;
     self->pointerAt(x, y);
     self->queue_.push(self->mouseEvent(EventType::MouseMove));
@@ -109,6 +110,7 @@ void Input::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
     if (self->over_.window != 0 && self->dragging_ == 0)
         self->queue_.push(self->mouseEvent(EventType::MouseLeave));
     self->over_ = {};
+    self->overSurface_ = nullptr;
 }
 
 void Input::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
@@ -116,10 +118,9 @@ void Input::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixe
     if (self->over_.window == 0) return;
     self->pointerAt(x, y);
     if (self->dragging_ != 0) {
-        // The surface moves with the pointer: its origin is where the window now is.
         const Point topLeft{self->pointer_.x - self->grab_.x, self->pointer_.y - self->grab_.y};
+        if (topLeft == self->windows_.position(self->dragging_)) return;
         self->windows_.move(self->dragging_, topLeft, self->queue_);
-        if (self->over_.window == self->dragging_) self->over_.origin = topLeft;
         return;
     }
     self->queue_.push(self->mouseEvent(EventType::MouseMove));
@@ -130,7 +131,10 @@ void Input::Button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t,
     auto* self = static_cast<Input*>(data);
     self->serial_ = serial;
     if (state == WL_POINTER_BUTTON_STATE_RELEASED && self->dragging_ != 0) {
+        // From now on positions are relative to where the surface is.
         self->dragging_ = 0;
+        const auto hit = self->windows_.find(self->overSurface_);
+        if (hit) self->over_ = *hit;
         return;
     }
     if (self->over_.window == 0) return;
@@ -140,6 +144,10 @@ void Input::Button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t,
     if (event.button != MouseButton::NoButton) self->queue_.push(event);
 }
 
+// While the button is down, sway gives pointer positions relative to where the surface was
+// when it went down (the grab's reference), not where it has been moved since: the
+// surface's origin stays that of the press until the release, and the window follows the
+// pointer without running away from it.
 void Input::beginDrag(WindowHandle window, Point screenPoint) {
     const Rect bounds = windows_.bounds(window);
     dragging_ = window;

@@ -60,6 +60,7 @@ class Input {
     std::uint32_t serial_ = 0;
     // The surface under the pointer and its window.
     Windows::Hit over_;
+    wl_surface* overSurface_ = nullptr;
     Point pointer_;
     WindowHandle keyboardWindow_ = 0;
     // A caption drag: the window, and the pointer's offset from its top-left.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program on the native Wayland backend (HUEVISTA_PLATFORM=wayland) in headless sway:
 # the panel is a layer surface at the program's position, a pick copies the output and
-# reads swaybg's exact colour from it while the panel stays above the overlay, and the HTML
-# field copies the colour to the Wayland clipboard. The seat has no pointer of its own: the
-# case drives a virtual pointer (virtual_pointer).
+# reads swaybg's exact colour from it while the panel stays above the overlay, the HTML
+# field copies the colour to the Wayland clipboard, and a drag on the strip moves the panel.
+# The seat has no pointer of its own: the case drives a virtual pointer (virtual_pointer).
 source "$(dirname "$0")/lib.sh"
 
 readonly GREEN=3A7F2C
@@ -66,11 +66,23 @@ pointer click
 
 step "the HTML field copies the colour to the Wayland clipboard"
 # After the pick the panel is where the pick left it, or back at its rest position.
+panel_x=$PANEL_X panel_y=$PANEL_Y
 if screen_pixel_is $((PICK_X + $(px 5))) $((PICK_Y + $(px 200))) "$STRIP_PURPLE"; then
-    read -r x y < <(panel_control edHTML "$PICK_X" "$PICK_Y")
-else
-    read -r x y < <(panel_control edHTML "$PANEL_X" "$PANEL_Y")
+    panel_x=$PICK_X panel_y=$PICK_Y
 fi
+read -r x y < <(panel_control edHTML "$panel_x" "$panel_y")
 click_on "$x" "$y"
 poll 5 wayland_clipboard_is "#$GREEN" ||
     fail "the clipboard holds '$(timeout 2 wl-paste --no-newline 2>/dev/null || true)', expected '#$GREEN'"
+
+step "a drag on the strip moves the panel with the pointer"
+# Up and to the left by (-100, -40), in four steps as a hand would.
+x=$((panel_x + $(px 10))) y=$((panel_y + $(px 300)))
+pointer move "$x" "$y"
+pointer press
+for i in 1 2 3 4; do
+    pointer move $((x - 25 * i)) $((y - 10 * i))
+done
+pointer release
+expect 5 "the output does not show the panel's strip at ($((panel_x - 100)), $((panel_y - 40)))" \
+    screen_pixel_is $((panel_x - 100 + $(px 5))) $((panel_y - 40 + $(px 200))) "$STRIP_PURPLE"
