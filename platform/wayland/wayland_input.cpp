@@ -25,8 +25,8 @@ MouseButton ButtonOf(std::uint32_t button) {
 
 }  // namespace
 
-Input::Input(wl_seat* seat, Windows& windows, EventQueue& queue)
-    : seat_(seat), windows_(windows), queue_(queue) {
+Input::Input(wl_seat* seat, Windows& windows, Cursor& cursor, EventQueue& queue)
+    : seat_(seat), windows_(windows), cursor_(cursor), queue_(queue) {
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     static const wl_seat_listener listener = {&Input::Capabilities,
                                               [](void*, wl_seat*, const char*) {}};
@@ -94,15 +94,28 @@ Event Input::mouseEvent(EventType type) const {
     return event;
 }
 
-void Input::Enter(void* data, wl_pointer*, std::uint32_t, wl_surface* surface, wl_fixed_t x,
-                  wl_fixed_t y) {
+void Input::Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface,
+                  wl_fixed_t x, wl_fixed_t y) {
     auto* self = static_cast<Input*>(data);
+    self->enterSerial_ = serial;
     const auto hit = self->windows_.find(surface);
     self->over_ = hit ? *hit : Windows::Hit{};
     self->overSurface_ = surface;
     if (self->over_.window == 0) return;
+    const auto shape = self->shapes_.find(self->over_.window);
+    self->cursor_.show(pointer, serial,
+                       shape != self->shapes_.end() ? shape->second : PointerShape::Arrow,
+                       self->over_.scale);
     self->pointerAt(x, y);
     self->queue_.push(self->mouseEvent(EventType::MouseMove));
+}
+
+void Input::setShape(WindowHandle window, PointerShape shape) {
+    const auto known = shapes_.find(window);
+    if (known != shapes_.end() && known->second == shape) return;
+    shapes_[window] = shape;
+    if (pointer != nullptr && over_.window == window)
+        cursor_.show(pointer, enterSerial_, shape, over_.scale);
 }
 
 void Input::Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {

@@ -9,15 +9,17 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdint>
+#include <map>
 
 #include "platform/event_queue.h"
+#include "platform/wayland/wayland_cursor.h"
 #include "platform/wayland/wayland_windows.h"
 
 namespace huevista::wayland {
 
 class Input {
   public:
-    Input(wl_seat* seat, Windows& windows, EventQueue& queue);
+    Input(wl_seat* seat, Windows& windows, Cursor& cursor, EventQueue& queue);
     ~Input();
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
@@ -27,10 +29,12 @@ class Input {
     // Where the pointer was last seen over one of our surfaces, in program coordinates.
     Point pointerPosition() const { return pointer_; }
     void beginDrag(WindowHandle window, Point screenPoint);
+    // The pointer's shape over a window, shown at once when the pointer is there.
+    void setShape(WindowHandle window, PointerShape shape);
 
   private:
     static void Capabilities(void* data, wl_seat* seat, std::uint32_t capabilities);
-    static void Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
+    static void Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface,
                       wl_fixed_t x, wl_fixed_t y);
     static void Leave(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface);
     static void Motion(void* data, wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y);
@@ -51,7 +55,10 @@ class Input {
 
     wl_seat* seat_;
     Windows& windows_;
+    Cursor& cursor_;
     EventQueue& queue_;
+    std::map<WindowHandle, PointerShape> shapes_;
+    std::uint32_t enterSerial_ = 0;
     wl_pointer* pointer = nullptr;
     wl_keyboard* keyboard = nullptr;
     xkb_context* xkb_ = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/wayland/wayland_capture.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_cursor.h"
 #include "platform/wayland/wayland_input.h"
 #include "platform/wayland/wayland_outputs.h"
 #include "platform/wayland/wayland_windows.h"
@@ -35,7 +36,8 @@ class WaylandPlatform final : public Platform {
         : connection_(std::move(connection)),
           outputs_(connection_->xdgOutputManager()),
           windows_(*connection_, outputs_),
-          input_(connection_->seat(), windows_, queue_),
+          cursor_(connection_->compositor(), connection_->shm()),
+          input_(connection_->seat(), windows_, cursor_, queue_),
           capture_(*connection_, outputs_),
           clipboard_(connection_->dataDeviceManager(), connection_->seat()) {
         // A program reading the clipboard may go away mid-write.
@@ -85,8 +87,9 @@ class WaylandPlatform final : public Platform {
     void present(WindowHandle window, const Bitmap& content, const Rect& dirty) override {
         windows_.present(window, content, dirty);
     }
-    // The compositor's own pointer shows over our surfaces: no cursor theme is loaded yet.
-    void setCursor(WindowHandle, PointerShape) override {}
+    void setCursor(WindowHandle window, PointerShape shape) override {
+        input_.setShape(window, shape);
+    }
     void beginCaptionDrag(WindowHandle window, Point screenPoint) override {
         input_.beginDrag(window, screenPoint);
     }
@@ -181,6 +184,7 @@ class WaylandPlatform final : public Platform {
     EventQueue queue_;
     Outputs outputs_;
     Windows windows_;
+    Cursor cursor_;
     Input input_;
     Capture capture_;
     Clipboard clipboard_;
