@@ -21,11 +21,11 @@ int RoundUp(int value, int multiple) {
 }
 
 // Where a kind of window lives. Layers order surfaces, but the order within one layer is
-// left to the compositor (sway puts a surface that enters a layer at the bottom of it), so a
-// window that must stay above another goes to a higher layer: the overlay covers the
-// screen from the top layer, and during a pick the panel is moved up to the overlay layer
-// (set_layer) rather than made a subsurface of the overlay, which would tie it to one output
-// and to the overlay's lifetime. Tool tips are above everything.
+// left to the compositor (sway 1.7 keeps a panel moved into the overlay's layer below the
+// overlay), so a window that must stay above another goes to a higher layer: the overlay
+// covers the screen from the top layer, and during a pick the panel is moved up to the
+// overlay layer (set_layer) rather than made a subsurface of the overlay, which would tie it
+// to one output and to the overlay's lifetime. Tool tips are above everything.
 std::uint32_t LayerOf(WindowKind kind) {
     return kind == WindowKind::ToolTip ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY
                                        : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
