@@ -50,11 +50,16 @@ class WaylandPlatform final : public Platform {
         // Two round trips: the outputs' descriptions, then what they asked for in turn.
         connection_->roundtrip();
         connection_->roundtrip();
+        scale_ = outputs_.scale();
         outputs_.changed = [this] {
             windows_.replace();
             Event event;
             event.type = EventType::DisplayChanged;
             queue_.push(event);
+            // The program draws at 96 dpi times the scale: a new scale is a new dpi.
+            if (outputs_.scale() == scale_) return;
+            scale_ = outputs_.scale();
+            windows_.reportDpi(dpi(), queue_);
         };
         std::string error;
         services_ = dbus::SessionServices::Connect(error);
@@ -192,6 +197,7 @@ class WaylandPlatform final : public Platform {
     std::unique_ptr<TextEngine> text_;
     std::unique_ptr<dbus::SessionServices> services_;
     WindowHandle hotKeyWindow_ = 0;
+    int scale_ = 1;
     std::string captureProblem_;
 };
 

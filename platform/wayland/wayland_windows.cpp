@@ -341,6 +341,17 @@ void Windows::replace() {
     }
 }
 
+void Windows::reportDpi(int dpi, EventQueue& queue) const {
+    for (const auto& [handle, window] : windows_) {
+        Event changed;
+        changed.type = EventType::DpiChanged;
+        changed.window = handle;
+        changed.position = window->bounds.topLeft();
+        changed.dpi = dpi;
+        queue.push(changed);
+    }
+}
+
 std::optional<Windows::Hit> Windows::find(wl_surface* surface) const {
     for (const auto& [handle, window] : windows_)
         for (const auto& part : window->parts)

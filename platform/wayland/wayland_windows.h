@@ -47,6 +47,8 @@ class Windows {
     void commitWaiting();
     // Puts the shown windows on the outputs again, after the outputs changed.
     void replace();
+    // Tells every window of a new dpi (the outputs' scale changed); they stay where they are.
+    void reportDpi(int dpi, EventQueue& queue) const;
 
     // The window of a surface, and where the surface's top-left lies on the program's
     // screen; nothing for a surface that is not ours.
