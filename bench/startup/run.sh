@@ -52,40 +52,9 @@ scripts/x11-session.sh ${session_options[@]+"${session_options[@]}"} bash -c '
     done' run "$runs" "$idle_runs" "$idle_seconds" "$settle_seconds" "$build" "$gcolor3" \
     >"$results"
 
-# values PROGRAM FIELD: FIELD over the rounds of PROGRAM, sorted; none when it was not measured.
-values() {
-    { grep "^$1 " "$results" || true; } | { grep -o "$2=[0-9.]*" || true; } | cut -d= -f2 | sort -g
-}
-# summary PROGRAM FIELD TITLE UNIT DECIMALS: median, minimum and maximum.
-summary() {
-    values "$1" "$2" | awk -v title="$3" -v unit="$4" -v decimals="$5" '
-        { v[NR] = $1 }
-        END {
-            if (NR == 0) exit
-            median = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-            number = "%10." decimals "f"
-            printf "%-44s " number " " number " " number "  %-6s %4d\n",
-                title, median, v[1], v[NR], unit, NR
-        }'
-}
-# median PROGRAM FIELD: empty when not measured.
-median() {
-    values "$1" "$2" | awk '{ v[NR] = $1 } END {
-        if (NR) print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+RESULTS=$results
+source bench/startup/summary.sh
 
-printf "%-44s %10s %10s %10s  %-6s %4s\n" measure median min max unit runs
 programs=(huevista bare)
 [ -n "$gcolor3" ] && programs+=(gcolor3)
-for program in "${programs[@]}"; do
-    summary "$program" mapped_ms "$program: exec to window mapped" ms 1
-    summary "$program" painted_ms "$program: exec to window painted" ms 1
-    summary "$program" rss_kib "$program: resident memory after ${settle_seconds} s idle" KiB 0
-done
-summary huevista wakeups_per_s "huevista: wake-ups while idle (${idle_seconds} s)" "/s" 2
-ours=$(median huevista painted_ms)
-for program in "${programs[@]:1}"; do
-    theirs=$(median "$program" painted_ms)
-    awk -v ours="$ours" -v theirs="$theirs" -v name="$program" \
-        'BEGIN { printf "exec to painted, huevista / %-16s %10.2f\n", name ":", ours / theirs }'
-done
+report "$settle_seconds" "$idle_seconds" "${programs[@]}"
