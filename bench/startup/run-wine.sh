@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program's start-up under Wine, against the floor of a minimal Win32 window
 # program (bare_window_win32: register a class, make a popup window, show it, paint it on
-# WM_PAINT), in interleaved rounds on a private Xvfb with openbox, with the Wine server
+# WM_PAINT), and against the same program drawing one line of text (the first font of a
+# Wine process loads Wine's font list), in interleaved rounds on a private Xvfb with openbox, with the Wine server
 # already running (as on a desktop where Wine is in use): the same measures as run.sh, then
 # the program's median time to painted as a ratio of the floor's.
 #   bench/startup/run-wine.sh [--build DIR] [--windows DIR] [--runs N] [--settle-seconds S]
@@ -31,7 +32,7 @@ cmake --build "$windows" --target huevista bare_window_win32 >/dev/null
 prefix=$(realpath -m "$windows/wineprefix-bench")
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
-echo "Starting huevista.exe and bare_window_win32.exe $runs times each under Wine on" \
+echo "Starting huevista.exe and bare_window_win32.exe (without and with text) $runs times each under Wine on" \
      "Xvfb + openbox..." >&2
 scripts/x11-session.sh bash -c '
     runs=$1 settle=$2 build=$3 windows=$4 prefix=$5
@@ -49,8 +50,10 @@ scripts/x11-session.sh bash -c '
     for ((i = 1; i <= runs; i++)); do
         echo "huevista.exe $("${probe[@]}" "$wine" "$windows/huevista.exe")" || exit 1
         echo "bare_win32 $("${probe[@]}" --title "Bare Win32 window" "$wine" "$bare")" || exit 1
+        echo "bare_win32_text $("${probe[@]}" --title "Bare Win32 window" "$wine" "$bare" \
+            text)" || exit 1
     done' run "$runs" "$settle_seconds" "$build" "$windows" "$prefix" >"$results"
 
 RESULTS=$results
 source bench/startup/summary.sh
-report "$settle_seconds" 0 huevista.exe bare_win32
+report "$settle_seconds" 0 huevista.exe bare_win32 bare_win32_text
