@@ -38,7 +38,7 @@ fi
 
 section "main build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEVISTA_WERROR=ON \
-  -DHUEVISTA_BUILD_TESTS=ON -DHUEVISTA_BUILD_BENCHMARKS=ON
+  -DHUEVISTA_BUILD_TESTS=ON -DHUEVISTA_BUILD_BENCHMARKS=ON -DHUEVISTA_WITH_WAYLAND=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" -LE 'x11|package'
 
@@ -53,7 +53,7 @@ ctest --test-dir build-portable --output-on-failure -j "$jobs" -L readout
 
 section "sanitizers"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHUEVISTA_WERROR=ON \
-  -DHUEVISTA_SANITIZE=address,undefined -DHUEVISTA_BUILD_BENCHMARKS=OFF
+  -DHUEVISTA_SANITIZE=address,undefined -DHUEVISTA_BUILD_BENCHMARKS=OFF -DHUEVISTA_WITH_WAYLAND=ON
 cmake --build build-sanitize -j "$jobs"
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan_suppressions.txt \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE slow
@@ -61,7 +61,7 @@ LSAN_OPTIONS=suppressions=$PWD/tests/lsan_suppressions.txt \
 section "Clang"
 # A second compiler's warnings and code generation; the end-to-end cases stay with GCC.
 CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DHUEVISTA_WERROR=ON \
-  -DHUEVISTA_BUILD_BENCHMARKS=OFF
+  -DHUEVISTA_BUILD_BENCHMARKS=OFF -DHUEVISTA_WITH_WAYLAND=ON
 cmake --build build-clang -j "$jobs"
 ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE slow
 
