@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/ink.h"
+#include "support/layout_fonts.h"
 
 namespace huevista::contract {
 namespace {
@@ -20,23 +21,8 @@ constexpr Pixel kBlack = 0x000000;
 constexpr Rect kEverywhere{-100000, -100000, 100000, 100000};
 constexpr int kMargin = 12;
 
-FontSpec Face(const char* face, int height, bool bold = false, bool italic = false,
-              bool underline = false, int dpi = 96) {
-    return {face, height, bold, italic, underline, dpi};
-}
-
-// The fonts the program's windows ask for.
-const std::vector<FontSpec> kLayoutFonts = {
-    Face("MS Sans Serif", -11),
-    Face("MS Sans Serif", -11, true),
-    Face("Verdana", -11),
-    Face("Verdana", -13),
-    Face("Verdana", -16),
-    Face("Verdana", -24),
-    Face("Verdana", -13, true),
-    Face("Verdana", -13, true, true),
-    Face("Verdana", -11, true, false, true),
-};
+using testing::Face;
+using testing::LayoutFonts;
 
 // Black text on white with kMargin pixels around its box.
 Bitmap Render(TextEngine& engine, FontHandle font, const std::string& text,
@@ -50,7 +36,7 @@ Bitmap Render(TextEngine& engine, FontHandle font, const std::string& text,
 
 TEST_P(TextContract, EachRequestHasItsOwnStableHandle) {
     std::vector<FontHandle> handles;
-    std::vector<FontSpec> requests = kLayoutFonts;
+    std::vector<FontSpec> requests = LayoutFonts();
     requests.push_back(Face("Verdana", -11, false, false, false, 144));
     for (const FontSpec& request : requests) {
         const FontHandle handle = engine->resolveFont(request);
@@ -107,7 +93,7 @@ TEST_P(TextContract, HeightsGrowWithTheDpi) {
 // a cell from the box's end.
 TEST_P(TextContract, TheMeasuredBoxHoldsWhatIsDrawn) {
     const std::string text = "Huevista v1.2 HSL";
-    for (const FontSpec& request : kLayoutFonts) {
+    for (const FontSpec& request : LayoutFonts()) {
         SCOPED_TRACE(request.face + " " + std::to_string(request.height) +
                      (request.bold ? " bold" : "") + (request.italic ? " italic" : "") +
                      (request.underline ? " underlined" : ""));
@@ -136,7 +122,7 @@ TEST_P(TextContract, TheMeasuredBoxHoldsWhatIsDrawn) {
 // horizontal (x, y) lands at upward (y, width - 1 - x).
 TEST_P(TextContract, UpwardTextIsTheHorizontalTextTurned) {
     const std::string text = "  Huevista  v1.2";
-    for (const FontSpec& request : kLayoutFonts) {
+    for (const FontSpec& request : LayoutFonts()) {
         SCOPED_TRACE(request.face + " " + std::to_string(request.height));
         const FontHandle font = engine->resolveFont(request);
         const Size box = engine->measure(font, text);

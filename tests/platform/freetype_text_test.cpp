@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/ink.h"
+#include "support/layout_fonts.h"
 
 // Runs under tests/fonts/fonts.conf: every face is a core DejaVu face or Liberation Sans, and
 // italic exists only as a slanted regular face.
@@ -19,29 +20,10 @@ constexpr Pixel kWhite = 0xFFFFFF;
 constexpr Pixel kBlack = 0x000000;
 constexpr Rect kEverywhere{-100000, -100000, 100000, 100000};
 
-FontSpec Face(const char* face, int height, bool bold = false, bool italic = false,
-              bool underline = false) {
-    return {face, height, bold, italic, underline};
-}
-
-// The fonts the program's windows ask for.
-const std::vector<FontSpec>& LayoutFonts() {
-    static const std::vector<FontSpec> fonts = {
-        Face("MS Sans Serif", -11),
-        Face("MS Sans Serif", -11, true),
-        Face("Verdana", -11),
-        Face("Verdana", -13),
-        Face("Verdana", -16),
-        Face("Verdana", -24),
-        Face("Verdana", -13, true),
-        Face("Verdana", -13, true, true),
-        Face("Verdana", -11, true, false, true),
-    };
-    return fonts;
-}
-
+using testing::Face;
 using testing::InkAmount;
 using testing::InkBounds;
+using testing::LayoutFonts;
 
 class FreeTypeTextTest : public ::testing::Test {
   protected:
