@@ -11,4 +11,8 @@ namespace huevista {
 // Null, with the reason in `error`, when it cannot start (no display, say).
 std::unique_ptr<Platform> CreateNativePlatform(std::string& error);
 
+// Hands a pick to the program already running (`huevista --pick`, for desktops where the
+// user binds the key to that command). False when none takes it.
+bool HandPickToRunningProgram();
+
 }  // namespace huevista

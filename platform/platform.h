@@ -104,6 +104,16 @@ struct Event {
 // icon is drawn there rather than scaled.
 using IconPainter = std::function<Bitmap(int size)>;
 
+// How far a hot key reaches on this desktop.
+enum class HotKeyReach {
+    Everywhere,  // a system-wide key
+    // Only while one of the program's windows has the keyboard focus: the desktop offers
+    // programs no system-wide keys, but the user can bind one to `huevista --pick`.
+    WithFocus,
+    // Not at all: only a key the user binds to `huevista --pick` in the desktop's settings.
+    CommandOnly,
+};
+
 // A system-wide key: modifier bits and an upper-case letter or digit.
 struct HotKey {
     unsigned modifiers = 0;
@@ -184,12 +194,10 @@ class Platform {
     virtual bool setClipboardText(std::string_view utf8) = 0;
 
     // One system-wide hot key per window. False, with nothing registered, when another
-    // program holds the key.
+    // program holds the key or the desktop has no keys for programs (CommandOnly).
     virtual bool registerHotKey(WindowHandle window, HotKey key) = 0;
     virtual void unregisterHotKey(WindowHandle window) = 0;
-    // True when the registered key works only while one of the program's windows has the
-    // keyboard focus: the desktop offers programs no system-wide keys.
-    virtual bool hotKeyNeedsFocus() = 0;
+    virtual HotKeyReach hotKeyReach() = 0;
 
     // The notification-area icon. False when there is no tray to show it in; the
     // backend shows it whenever a tray appears or restarts while the icon is wanted.

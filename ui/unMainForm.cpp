@@ -205,10 +205,17 @@ void TfrmMainForm::cbHotKeyClick(Control&) {
 bool TfrmMainForm::RegisterPickHotKey() {
     const bool registered = platform().registerHotKey(handle(), kPickHotKey);
     cbHotKey.setChecked(registered);
-    if (!registered)
-        cbHotKey.setHint(kHotKeyTakenHint);
-    else
-        cbHotKey.setHint(platform().hotKeyNeedsFocus() ? kHotKeyNeedsFocusHint : "");
+    switch (platform().hotKeyReach()) {
+        case HotKeyReach::Everywhere:
+            cbHotKey.setHint(registered ? "" : kHotKeyTakenHint);
+            break;
+        case HotKeyReach::WithFocus:
+            cbHotKey.setHint(registered ? kHotKeyNeedsFocusHint : kHotKeyTakenHint);
+            break;
+        case HotKeyReach::CommandOnly:
+            cbHotKey.setHint(kHotKeyByCommandHint);
+            break;
+    }
     return registered;
 }
 

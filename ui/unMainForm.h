@@ -29,7 +29,11 @@ class TfrmMainForm : public Form {
         "Ctrl+Shift+P is in use by another program. Check the box to try again.";
     static constexpr const char* kHotKeyNeedsFocusHint =
         "This desktop gives programs no system-wide keys: Ctrl+Shift+P works only while "
-        "Huevista has the focus.";
+        "Huevista has the focus. To pick from anywhere, bind a key to \"huevista --pick\" "
+        "in the desktop's settings.";
+    static constexpr const char* kHotKeyByCommandHint =
+        "This desktop gives programs no system-wide keys: bind a key to \"huevista --pick\" "
+        "in its settings to pick from anywhere.";
 
     explicit TfrmMainForm(Application& application);
 

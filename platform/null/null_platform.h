@@ -111,7 +111,9 @@ class NullPlatform final : public Platform {
     bool failCapture = false;
     std::string captureFailure;  // what captureProblem says after a failed capture
     bool hotKeyHeldElsewhere = false;
-    bool hotKeyOnlyWithFocus = false;  // as in a Wayland session without global shortcuts
+    // As in a Wayland session without global shortcuts (WithFocus), or on a compositor with
+    // no keys for programs at all (CommandOnly: no key registers).
+    HotKeyReach keyReach = HotKeyReach::Everywhere;
     bool refuseLinks = false;
     void setTrayHostRunning(bool running);
     void restartTrayHost();
@@ -146,7 +148,7 @@ class NullPlatform final : public Platform {
     bool setClipboardText(std::string_view utf8) override;
     bool registerHotKey(WindowHandle window, HotKey key) override;
     void unregisterHotKey(WindowHandle window) override;
-    bool hotKeyNeedsFocus() override { return hotKeyOnlyWithFocus; }
+    HotKeyReach hotKeyReach() override { return keyReach; }
     bool addTrayIcon(const IconPainter& icon, std::string_view hint) override;
     void removeTrayIcon() override;
     bool openLink(std::string_view url) override;

@@ -69,7 +69,7 @@ bool Capture::captureOutput(const Outputs::Output& output, Frame& frame, std::st
         while (!done()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !connection_.wait(static_cast<int>(left.count()), -1))
+            if (left.count() <= 0 || !connection_.wait(static_cast<int>(left.count())))
                 return false;
         }
         return true;

@@ -132,15 +132,18 @@ bool Connection::dispatchPending() {
     return wl_display_flush(display_) >= 0 || errno == EAGAIN;
 }
 
-bool Connection::wait(int milliseconds, int otherFd) {
+bool Connection::wait(int milliseconds, std::initializer_list<int> otherFds) {
     while (wl_display_prepare_read(display_) != 0)
         if (wl_display_dispatch_pending(display_) < 0) return false;
     if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
         wl_display_cancel_read(display_);
         return false;
     }
-    pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {otherFd, POLLIN, 0}};
-    const int ready = poll(fds, otherFd >= 0 ? 2 : 1, milliseconds);
+    pollfd fds[4] = {{wl_display_get_fd(display_), POLLIN, 0}};
+    nfds_t count = 1;
+    for (int fd : otherFds)  // poll skips negative descriptors
+        if (count < std::size(fds)) fds[count++] = {fd, POLLIN, 0};
+    const int ready = poll(fds, count, milliseconds);
     if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
         if (wl_display_read_events(display_) < 0) return false;
     } else {

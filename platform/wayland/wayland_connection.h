@@ -6,6 +6,7 @@
 #include <wayland-client.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,9 +44,9 @@ class Connection {
     void bindOutputs();
 
     // Reads what the compositor sent, waiting up to `milliseconds` (-1: no limit) for it
-    // or for `otherFd` (-1: none) to become readable, and dispatches it. False when the
-    // connection is lost.
-    bool wait(int milliseconds, int otherFd);
+    // or for one of `otherFds` (a negative one is left out) to become readable, and
+    // dispatches it. False when the connection is lost.
+    bool wait(int milliseconds, std::initializer_list<int> otherFds = {});
     // Dispatches what has been read and sends what is queued, without waiting.
     bool dispatchPending();
     bool roundtrip() { return wl_display_roundtrip(display_) >= 0; }

@@ -15,6 +15,7 @@
 #include "platform/event_queue.h"
 #include "platform/link_policy.h"
 #include "platform/text/freetype_text.h"
+#include "platform/unix/pick_requests.h"
 #include "platform/wayland/wayland_capture.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_connection.h"
@@ -101,17 +102,23 @@ class WaylandPlatform final : public Platform {
 
     bool waitEvent(Event& event) override {
         while (!pollEvent(event))
-            if (!connection_->wait(timers_.millisecondsToNext(), services_ ? services_->fd() : -1))
+            if (!connection_->wait(timers_.millisecondsToNext(),
+                                   {services_ ? services_->fd() : -1, pickRequests_.fd()}))
                 return false;
         return true;
     }
 
     bool pollEvent(Event& event) override {
         if (services_) services_->dispatch(queue_);
+        if (pickRequests_.take()) {  // `huevista --pick`, as the hot key
+            Event pick;
+            pick.type = EventType::HotKey;
+            queue_.push(pick);
+        }
         connection_->dispatchPending();
         windows_.commitWaiting();
         timers_.queueDue(queue_);
-        if (queue_.empty()) connection_->wait(0, -1);
+        if (queue_.empty()) connection_->wait(0);
         return queue_.pop(event);
     }
 
@@ -158,7 +165,10 @@ class WaylandPlatform final : public Platform {
         services_->releaseHotKey();
         hotKeyWindow_ = 0;
     }
-    bool hotKeyNeedsFocus() override { return false; }
+    HotKeyReach hotKeyReach() override {
+        return services_ && services_->hasGlobalShortcuts() ? HotKeyReach::Everywhere
+                                                            : HotKeyReach::CommandOnly;
+    }
 
     bool addTrayIcon(const IconPainter& icon, std::string_view hint) override {
         return services_ && services_->showTrayIcon(icon, hint);
@@ -194,6 +204,7 @@ class WaylandPlatform final : public Platform {
     Capture capture_;
     Clipboard clipboard_;
     x11::Timers timers_;
+    PickRequests pickRequests_;
     std::unique_ptr<TextEngine> text_;
     std::unique_ptr<dbus::SessionServices> services_;
     WindowHandle hotKeyWindow_ = 0;

@@ -7,4 +7,9 @@ std::unique_ptr<Platform> CreateNativePlatform(std::string& error) {
     return CreateWin32Platform(error);
 }
 
+// Windows has system-wide keys for programs: no command is needed.
+bool HandPickToRunningProgram() {
+    return false;
+}
+
 }  // namespace huevista

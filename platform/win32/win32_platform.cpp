@@ -143,7 +143,7 @@ class Win32Platform final : public Platform {
         return hotKeys_.registerKey(window, windows_.hwnd(window), key);
     }
     void unregisterHotKey(WindowHandle window) override { hotKeys_.unregisterKey(window); }
-    bool hotKeyNeedsFocus() override { return false; }
+    HotKeyReach hotKeyReach() override { return HotKeyReach::Everywhere; }
 
     bool addTrayIcon(const IconPainter& icon, std::string_view hint) override {
         return tray_.add(icon, hint);

@@ -249,9 +249,12 @@ void Connection::noteWindowManagerEvent(const XEvent& event) {
         windowManager_.reset();
 }
 
-void Connection::waitForInput(int timeoutMs, int otherFd) {
-    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {otherFd, POLLIN, 0}};
-    poll(fds, otherFd >= 0 ? 2 : 1, timeoutMs);
+void Connection::waitForInput(int timeoutMs, std::initializer_list<int> otherFds) {
+    pollfd fds[4] = {{ConnectionNumber(display_), POLLIN, 0}};
+    nfds_t count = 1;
+    for (int fd : otherFds)  // poll skips negative descriptors
+        if (count < std::size(fds)) fds[count++] = {fd, POLLIN, 0};
+    poll(fds, count, timeoutMs);
 }
 
 bool Connection::waitForEvent(const EventPredicate& accept, int timeoutMs, XEvent& event) {

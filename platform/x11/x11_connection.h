@@ -5,6 +5,7 @@
 // advertised features (EWMH _NET_SUPPORTED).
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,9 +68,9 @@ class Connection {
     // Waits up to `timeoutMs` for an event the predicate accepts and takes it off the
     // queue; every other event stays queued in order.
     bool waitForEvent(const EventPredicate& accept, int timeoutMs, XEvent& event);
-    // Blocks until the connection, or `otherFd` when there is one, has input (no timeout
-    // when timeoutMs < 0).
-    void waitForInput(int timeoutMs, int otherFd = -1);
+    // Blocks until the connection, or one of `otherFds` (a negative one is left out), has
+    // input (no timeout when timeoutMs < 0).
+    void waitForInput(int timeoutMs, std::initializer_list<int> otherFds = {});
 
     Atom intern(const char* name) const;
 

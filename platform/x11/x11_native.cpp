@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/native.h"
+#include "platform/unix/pick_requests.h"
 #include "platform/x11/x11_platform.h"
 #ifdef HUEVISTA_WITH_WAYLAND
 #include "platform/wayland/wayland_platform.h"
@@ -26,6 +27,10 @@ std::unique_ptr<Platform> CreateNativePlatform(std::string& error) {
     }
 #endif
     return CreateX11Platform(error);
+}
+
+bool HandPickToRunningProgram() {
+    return SendPickRequest();
 }
 
 }  // namespace huevista

@@ -18,6 +18,7 @@
 #include "platform/event_queue.h"
 #include "platform/link_policy.h"
 #include "platform/text/freetype_text.h"
+#include "platform/unix/pick_requests.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_hotkey.h"
@@ -91,13 +92,18 @@ class X11Platform final : public Platform {
     bool waitEvent(Event& event) override {
         while (!pollEvent(event))
             connection_->waitForInput(timers_.millisecondsToNext(),
-                                      services_ ? services_->fd() : -1);
+                                      {services_ ? services_->fd() : -1, pickRequests_.fd()});
         return true;
     }
 
     bool pollEvent(Event& event) override {
         Display* display = connection_->display();
         if (services_) services_->dispatch(queue_);
+        if (pickRequests_.take()) {  // `huevista --pick`, as the hot key
+            Event pick;
+            pick.type = EventType::HotKey;
+            queue_.push(pick);
+        }
         timers_.queueDue(queue_);
         for (;;) {
             // A queued mouse move may still be overtaken by a later one: read what the
@@ -148,7 +154,9 @@ class X11Platform final : public Platform {
         hotKeys_.unregisterKey(window);
     }
     // XWayland hands our grab the key only while one of our windows has the focus.
-    bool hotKeyNeedsFocus() override { return services_ && !keyFromDesktop_; }
+    HotKeyReach hotKeyReach() override {
+        return services_ && !keyFromDesktop_ ? HotKeyReach::WithFocus : HotKeyReach::Everywhere;
+    }
 
     // A Wayland desktop's panel shows StatusNotifierItems; the XEmbed tray stays for
     // X11 sessions and for desktops without a watcher.
@@ -267,6 +275,7 @@ class X11Platform final : public Platform {
     HotKeys hotKeys_;
     Tray tray_;
     Timers timers_;
+    PickRequests pickRequests_;
     std::unique_ptr<TextEngine> text_;
     // The desktop's services, only in a Wayland session.
     std::unique_ptr<dbus::SessionServices> services_;

@@ -98,15 +98,29 @@ TEST_F(HotKeyTakenTest, ThePickButtonStillWorks) {
 
 // A desktop without system-wide keys for programs (a Wayland one without the global
 // shortcuts portal): the key is ours, but only while the panel has the focus; the box
-// says so.
+// says so, and how to pick from anywhere.
 TEST_F(ProgramTest, AKeyThatNeedsTheFocusIsCheckedWithAHint) {
-    desktop.hotKeyOnlyWithFocus = true;
+    desktop.keyReach = HotKeyReach::WithFocus;
     start();
     EXPECT_TRUE(main().cbHotKey.checked());
     EXPECT_EQ(main().cbHotKey.hint(), TfrmMainForm::kHotKeyNeedsFocusHint);
     clickOn(main().cbHotKey);
     EXPECT_FALSE(main().cbHotKey.checked());
     EXPECT_EQ(main().cbHotKey.hint(), "");
+}
+
+// A compositor with no keys for programs at all (sway on its own backend): no key
+// registers, and the box says how to bind one to the command, not that another program
+// holds it.
+TEST_F(ProgramTest, NoKeyForProgramsLeavesTheBoxClearWithTheCommand) {
+    desktop.keyReach = HotKeyReach::CommandOnly;
+    desktop.hotKeyHeldElsewhere = true;  // registering fails, as it does there
+    start();
+    EXPECT_FALSE(main().cbHotKey.checked());
+    EXPECT_EQ(main().cbHotKey.hint(), TfrmMainForm::kHotKeyByCommandHint);
+    clickOn(main().cbHotKey);
+    EXPECT_FALSE(main().cbHotKey.checked());
+    EXPECT_EQ(main().cbHotKey.hint(), TfrmMainForm::kHotKeyByCommandHint);
 }
 
 using TrayTest = ProgramTest;

@@ -2,7 +2,8 @@
 # The program on the native Wayland backend (HUEVISTA_PLATFORM=wayland) in headless sway:
 # the panel is a layer surface at the program's position, a pick copies the output and
 # reads swaybg's exact colour from it while the panel stays above the overlay, the HTML
-# field copies the colour to the Wayland clipboard, and a drag on the strip moves the panel.
+# field copies the colour to the Wayland clipboard, a drag on the strip moves the panel, and
+# `huevista --pick` (what a key bound in sway runs) starts a pick in the running program.
 # The seat has no pointer of its own: the case drives a virtual pointer (virtual_pointer).
 source "$(dirname "$0")/lib.sh"
 
@@ -107,3 +108,11 @@ done
 pointer release
 expect 5 "the output does not show the panel's strip at ($((panel_x - 100)), $((panel_y - 40)))" \
     pixel_is $((panel_x - 100 + $(px 5))) $((panel_y - 40 + $(px 200))) "$STRIP_PURPLE"
+
+step "the command a key of the compositor's runs hands a pick to the program"
+# Sway has no keys for programs: users bind one to `huevista --pick`.
+HUEVISTA_PLATFORM=wayland timeout 5 "$HUEVISTA" --pick || fail "huevista --pick did not end with success"
+expect 10 "no pick: the output does not show the panel's strip at ($PICKED_X, $PICKED_Y)" \
+    pixel_is $((PICKED_X + $(px 5))) $((PICKED_Y + $(px 200))) "$STRIP_PURPLE"
+pointer move 40 40
+pointer click

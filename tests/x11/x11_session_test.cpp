@@ -71,7 +71,7 @@ TEST(X11SessionTest, APlainServerKeepsTheX11PathsWhateverTheEnvironmentSays) {
     Bitmap picture;
     EXPECT_TRUE(platform->captureScreen({0, 0, 16, 16}, picture)) << platform->captureProblem();
     EXPECT_EQ(platform->captureProblem(), "");
-    EXPECT_FALSE(platform->hotKeyNeedsFocus());
+    EXPECT_EQ(platform->hotKeyReach(), HotKeyReach::Everywhere);
 }
 
 }  // namespace
