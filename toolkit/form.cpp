@@ -94,11 +94,14 @@ void Form::setDpi(int dpi) {
 void Form::show() {
     if (!visible_) {
         visible_ = true;
-        // Shown first and painted while the window system puts it up; a backend that
-        // cannot draw into a window not yet on the screen presents at its first Expose.
-        platform().showWindow(handle_);
+        // Painted before it is shown, so it never shows without its picture: shown first, a
+        // full-screen overlay under Wine and openbox sometimes lost the first click on it
+        // to the window manager's handling of the window coming up (one pick in ten). A
+        // backend that cannot draw into a window not yet on the screen presents again at
+        // its first Expose.
         invalidateAll();
         update();
+        platform().showWindow(handle_);
         if (focused_ == nullptr) focusNext(+1);
     }
     platform().activateWindow(handle_);
