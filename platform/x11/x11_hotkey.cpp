@@ -121,15 +121,17 @@ void HotKeys::unregisterKey(WindowHandle window) {
 void HotKeys::regrabAll() {
     // Grabbed again before the old grabs go: a press that comes between the two requests
     // must still be ours. Grabbing a combination we hold already just renews it.
-    for (auto& [window, grab] : grabs_) {
-        Grab old = grab;
-        if (!this->grab(grab)) {  // another client took the key meanwhile
+    for (auto& entry : grabs_) {
+        Grab& renewed = entry.second;
+        Grab old = renewed;
+        if (!grab(renewed)) {  // another client took the key meanwhile
             ungrab(old);
             continue;
         }
-        if (old.code == grab.code && old.modifiers == grab.modifiers)
+        if (old.code == renewed.code && old.modifiers == renewed.modifiers)
             std::erase_if(old.locks, [&](unsigned int locks) {
-                return std::find(grab.locks.begin(), grab.locks.end(), locks) != grab.locks.end();
+                return std::find(renewed.locks.begin(), renewed.locks.end(), locks) !=
+                       renewed.locks.end();
             });
         ungrab(old);
     }
