@@ -191,6 +191,7 @@ void Input::KeyboardEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* s
     auto* self = static_cast<Input*>(data);
     const auto hit = self->windows_.find(surface);
     self->keyboardWindow_ = hit ? hit->window : 0;
+    self->windows_.keyboardEntered(self->keyboardWindow_);
     if (self->keyboardWindow_ == 0) return;
     Event event;
     event.type = EventType::Activated;
@@ -200,6 +201,7 @@ void Input::KeyboardEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* s
 
 void Input::KeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
     auto* self = static_cast<Input*>(data);
+    self->windows_.keyboardEntered(0);
     if (self->keyboardWindow_ == 0) return;
     Event event;
     event.type = EventType::Deactivated;

@@ -84,9 +84,9 @@ class WaylandPlatform final : public Platform {
     }
     void resizeWindow(WindowHandle window, Size size) override { windows_.resize(window, size); }
     Point windowPosition(WindowHandle window) override { return windows_.position(window); }
-    // Layer surfaces are not raised or focused by their clients: the compositor gives the
-    // keyboard to the one the user clicks.
-    void activateWindow(WindowHandle) override {}
+    // Layer surfaces are not raised by their clients; the keyboard goes to the one the user
+    // clicks, or to the one the program activates as far as the compositor allows.
+    void activateWindow(WindowHandle window) override { windows_.activate(window); }
     void placeOverlayBelow(WindowHandle overlay, WindowHandle above) override {
         windows_.placeOverlayBelow(overlay, above);
     }

@@ -67,18 +67,40 @@ void Windows::show(WindowHandle handle) {
     Window* window = get(handle);
     if (window == nullptr || window->shown) return;
     window->shown = true;
-    // Back during a pick: straight into the layer above the overlay.
-    if (handle == aboveOverlay_ && overlay_ != 0 && get(overlay_)->shown)
-        window->layer = ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY;
+    window->dialog = window->kind == WindowKind::AlwaysOnTop &&
+                     std::any_of(windows_.begin(), windows_.end(), [window](const auto& other) {
+                         return other.second.get() != window && other.second->shown &&
+                                other.second->kind == WindowKind::AlwaysOnTop;
+                     });
+    window->layer = layerFor(*window);
     map(*window);
     if (handle == overlay_ && aboveOverlay_ != 0 && get(aboveOverlay_) != nullptr)
         setLayer(*get(aboveOverlay_), ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY);
+}
+
+// A window shown later is above those shown before, as a dialog is above the window it
+// was opened from; layer-shell has two layers above ordinary windows, so an always-on-top
+// window shown while another is in the top layer goes to the overlay layer. Back during a
+// pick, the window that stays above the overlay goes straight into the layer above it.
+// (A dialog opened during a pick shares that layer with the panel, where sway 1.7 draws
+// the newer surface below the older.)
+std::uint32_t Windows::layerFor(const Window& window) const {
+    if (window.handle == aboveOverlay_ && overlay_ != 0 && get(overlay_)->shown)
+        return ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY;
+    if (window.kind == WindowKind::AlwaysOnTop)
+        for (const auto& [handle, other] : windows_)
+            if (other.get() != &window && other->shown && other->kind == WindowKind::AlwaysOnTop &&
+                other->layer == ZWLR_LAYER_SHELL_V1_LAYER_TOP)
+                return ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY;
+    return LayerOf(window.kind);
 }
 
 void Windows::hide(WindowHandle handle) {
     Window* window = get(handle);
     if (window == nullptr || !window->shown) return;
     window->shown = false;
+    // Its surfaces go, and the keyboard with them.
+    window->activating = window->focused = false;
     unmap(*window);
     // The pick is over: the panel goes back among the ordinary layer surfaces.
     if (handle == overlay_ && aboveOverlay_ != 0 && get(aboveOverlay_) != nullptr)
@@ -135,18 +157,61 @@ void Windows::addPart(Window& window, const Outputs::Output& output, const Rect&
         wl_region* none = wl_compositor_create_region(connection_.compositor());
         wl_surface_set_input_region(part->surface, none);
         wl_region_destroy(none);
-    } else if (window.kind != WindowKind::Overlay &&
-               connection_.layerShellVersion() >=
-                   ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND_SINCE_VERSION) {
-        // The keyboard when the user clicks the window, as ordinary windows have it.
-        zwlr_layer_surface_v1_set_keyboard_interactivity(
-            part->layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND);
+    } else if (window.kind != WindowKind::Overlay) {
+        zwlr_layer_surface_v1_set_keyboard_interactivity(part->layer, keyboardOf(window));
     }
     placePart(*part);
     // The first commit carries no buffer: the compositor answers with a configure.
     wl_surface_commit(part->surface);
     part->waiting = !window.content.empty();
     window.parts.push_back(std::move(part));
+}
+
+// With on_demand (layer-shell 4) a window has the keyboard when the user clicks it, as
+// ordinary windows have it, and the compositor may give it at once to one that maps. Older
+// compositors know only none and exclusive, which keeps every key from all other programs
+// while the surface shows: only a window shown in front of another of the program's (the
+// About window, which is modal and closes with Esc) takes it so; the panel, which shows for
+// the program's whole life, gets no keys there.
+std::uint32_t Windows::keyboardOf(const Window& window) const {
+    if (connection_.layerShellVersion() >=
+        ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND_SINCE_VERSION)
+        return ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND;
+    return window.dialog ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
+                         : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
+}
+
+// A layer surface cannot ask for the keyboard, but one that turns exclusive gets it from
+// the compositor, and keeps it when it turns back to on_demand (sway, labwc and Hyprland do
+// so): the window is exclusive until the keyboard enters it. Without on_demand only the
+// exclusive window has the keyboard anyway.
+void Windows::activate(WindowHandle handle) {
+    Window* window = get(handle);
+    if (window == nullptr || !window->shown || window->kind == WindowKind::Overlay ||
+        window->kind == WindowKind::ToolTip || window->activating || window->focused ||
+        connection_.layerShellVersion() <
+            ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND_SINCE_VERSION)
+        return;
+    window->activating = true;
+    for (auto& part : window->parts) {
+        zwlr_layer_surface_v1_set_keyboard_interactivity(
+            part->layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+        wl_surface_commit(part->surface);
+    }
+    wl_display_flush(connection_.display());
+}
+
+void Windows::keyboardEntered(WindowHandle handle) {
+    for (auto& [each, window] : windows_) {
+        window->focused = each == handle;
+        if (each != handle || !window->activating) continue;
+        window->activating = false;
+        for (auto& part : window->parts) {
+            zwlr_layer_surface_v1_set_keyboard_interactivity(part->layer, keyboardOf(*window));
+            wl_surface_commit(part->surface);
+        }
+    }
+    wl_display_flush(connection_.display());
 }
 
 void Windows::placePart(Part& part) const {

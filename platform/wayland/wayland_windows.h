@@ -43,6 +43,10 @@ class Windows {
     Rect bounds(WindowHandle window) const;
     void present(WindowHandle window, const Bitmap& content, const Rect& dirty);
     void placeOverlayBelow(WindowHandle overlay, WindowHandle above);
+    // Asks the compositor to give the shown window the keyboard, as far as layer-shell lets
+    // a client ask; keyboardEntered tells it where the keyboard went (0: none of ours).
+    void activate(WindowHandle window);
+    void keyboardEntered(WindowHandle window);
     // Sends the pictures that waited for a configure or a free buffer.
     void commitWaiting();
     // Puts the shown windows on the outputs again, after the outputs changed.
@@ -79,6 +83,10 @@ class Windows {
         Rect bounds;
         std::string title;
         bool shown = false;
+        // Shown in front of another always-on-top window of the program's, as a dialog.
+        bool dialog = false;
+        bool activating = false;  // exclusive until the keyboard enters
+        bool focused = false;     // has the keyboard
         std::uint32_t layer = 0;
         Bitmap content;
         std::vector<std::unique_ptr<Part>> parts;
@@ -91,6 +99,8 @@ class Windows {
     void placePart(Part& part) const;
     void commit(Part& part);
     void setLayer(Window& window, std::uint32_t layer);
+    std::uint32_t layerFor(const Window& window) const;
+    std::uint32_t keyboardOf(const Window& window) const;
     static void Configure(void* data, zwlr_layer_surface_v1* surface, std::uint32_t serial,
                           std::uint32_t width, std::uint32_t height);
     static void Closed(void* data, zwlr_layer_surface_v1* surface);

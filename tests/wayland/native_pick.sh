@@ -5,74 +5,17 @@
 # field copies the colour to the Wayland clipboard, a drag on the strip moves the panel, and
 # `huevista --pick` (what a key bound in sway runs) starts a pick in the running program.
 # The seat has no pointer of its own: the case drives a virtual pointer (virtual_pointer).
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/native_lib.sh"
 
 readonly GREEN=3A7F2C
 [ "$BACKGROUND" = "$GREEN" ] || fail "the session paints the output $BACKGROUND, not $GREEN"
-
-# --- The output's scale --------------------------------------------------------------------
-
-# NATIVE_SCALE (1 unless the case sets it) is the output's integer scale: the program then
-# counts physical pixels and draws at 96 dpi times it.
-readonly SCALE=${NATIVE_SCALE:-1}
-if ((SCALE > 1)); then
-    swaymsg output HEADLESS-1 scale "$SCALE" >/dev/null || fail "sway did not take scale $SCALE"
-fi
-# The output in physical pixels, from the header of grim's picture.
-read -r OUT_WIDTH OUT_HEIGHT < <(grim -t ppm - | head -c 32 | sed -n 2p)
-E2E_DPI=$((96 * SCALE))
-# A layer surface lies at whole logical units: the rest position rounds down to them. A pick
-# puts the panel 60 pixels in from the lower right.
-readonly REST_X=$((PANEL_X / SCALE * SCALE)) REST_Y=$((PANEL_Y / SCALE * SCALE))
 readonly PICKED_X=$((OUT_WIDTH - $(px 172) - 60)) PICKED_Y=$((OUT_HEIGHT - $(px 434) - 60))
-
-# pixel_is X Y RRGGBB: the output shows RRGGBB at physical (X, Y). grim's regions are
-# logical; a pixel of one holds SCALE x SCALE physical ones, all alike where this looks.
-pixel_is() { screen_pixel_is $(($1 / SCALE)) $(($2 / SCALE)) "$3"; }
-pixel() { screen_pixel $(($1 / SCALE)) $(($2 / SCALE)); }
-
-# --- The pointer ---------------------------------------------------------------------------
-
-mkfifo "$E2E_WORK/pointer-in" "$E2E_WORK/pointer-out"
-# The FIFOs are opened in the background process: opening one blocks until the other end is.
-"$WAYLAND_TOOLS/virtual_pointer" "$OUT_WIDTH" "$OUT_HEIGHT" \
-    <"$E2E_WORK/pointer-in" >"$E2E_WORK/pointer-out" &
-E2E_PIDS+=($!)
-exec 7>"$E2E_WORK/pointer-in" 8<"$E2E_WORK/pointer-out"
-read -r -t 10 answer <&8 && [ "$answer" = ready ] || fail "the virtual pointer did not start"
-
-# pointer COMMAND...: moves or clicks, and waits until the compositor has handled it.
-pointer() {
-    echo "$*" >&7
-    read -r -t 5 answer <&8 && [ "$answer" = ok ] || fail "the virtual pointer did not do '$*'"
-}
-
-# click_on X Y: a click at (X, Y) of the output.
-click_on() {
-    pointer move "$1" "$2"
-    pointer click
-}
-
-# panel_control NAME X Y: the middle of a control of the panel whose top-left is (X, Y).
-panel_control() {
-    local left top width height
-    read -r left top width height < <(control_rect "$1")
-    echo $(($2 + left + width / 2)) $(($3 + top + height / 2))
-}
-
-wayland_clipboard_is() { [ "$(timeout 2 wl-paste --no-newline 2>/dev/null)" = "$1" ]; }
+start_pointer
 
 # --- The case ------------------------------------------------------------------------------
 
 step "the panel is a layer surface at the program's position"
-HUEVISTA_PLATFORM=wayland "$HUEVISTA" >"$E2E_WORK/huevista.log" 2>&1 &
-HUEVISTA_PID=$!
-E2E_PIDS+=("$HUEVISTA_PID")
-expect 10 "the output does not show the panel's strip at ($REST_X, $REST_Y)" \
-    pixel_is $((REST_X + $(px 5))) $((REST_Y + $(px 200))) "$STRIP_PURPLE"
-# A native client: XWayland has no window of the program.
-[ -z "$(windows_named "$PANEL_TITLE")" ] || fail "the program made X windows: it runs on X11"
-grep -q "using X11" "$E2E_WORK/huevista.log" && fail "the program fell back to X11"
+start_native
 
 step "a pick: the panel moves to the lower right, above the overlay"
 read -r x y < <(panel_control btnPickColor "$REST_X" "$REST_Y")
