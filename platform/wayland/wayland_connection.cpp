@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/wayland/wayland_library.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "wlr-screencopy-unstable-v1-client.h"
 #include "xdg-output-unstable-v1-client.h"
@@ -34,6 +35,7 @@ T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface
 Connection::Connection(wl_display* display) : display_(display) {}
 
 std::unique_ptr<Connection> Connection::Open(std::string& error) {
+    if (!LoadLibraries(error)) return nullptr;
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
         error = "cannot connect to the Wayland compositor";

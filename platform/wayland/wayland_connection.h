@@ -19,8 +19,8 @@ namespace huevista::wayland {
 
 class Connection {
   public:
-    // Null, with the reason in `error`, when there is no compositor or it lacks layer-shell
-    // or screen-copy.
+    // Null, with the reason in `error`, when the Wayland libraries cannot be opened
+    // (wayland_library.h), there is no compositor or it lacks layer-shell or screen-copy.
     static std::unique_ptr<Connection> Open(std::string& error);
     ~Connection();
     Connection(const Connection&) = delete;
