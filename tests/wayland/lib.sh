@@ -23,6 +23,10 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
+# Sway has what the native backend needs, which the program would choose: these cases run
+# it on XWayland. The native ones ask for Wayland when they start it.
+export HUEVISTA_PLATFORM=x11
+
 readonly BACKGROUND=${HUEVISTA_WAYLAND_BACKGROUND:-}
 
 # --- What the compositor shows -----------------------------------------------------------
