@@ -5,7 +5,6 @@
 
 #include <windows.h>
 // These need windows.h first.
-#include <objbase.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -20,6 +19,15 @@ namespace huevista::win32 {
 inline std::wstring Widen(std::string_view utf8) {
     const std::u16string units = Utf8ToUtf16(utf8);
     return {units.begin(), units.end()};
+}
+
+// Looks a function up in a loaded module; null where the module has none.
+template <typename Function>
+void Find(HMODULE module, const char* name, Function& function) {
+    // FARPROC goes through void (*)(), the one function pointer type that converts to
+    // any other without -Wcast-function-type.
+    using Generic = void (*)();
+    function = reinterpret_cast<Function>(reinterpret_cast<Generic>(GetProcAddress(module, name)));
 }
 
 }  // namespace huevista::win32

@@ -1,7 +1,8 @@
 // The Win32 backend of the platform interface: the program's windows, a hidden window
 // for the clipboard, the tray icon and broadcasts, hot keys, the screen and the shell.
 // Window procedures translate messages into queued Events; waitEvent blocks in
-// GetMessageW (MSDN: "Using Messages and Message Queues"), pollEvent uses PeekMessageW.
+// MsgWaitForMultipleObjectsEx between PeekMessageW calls (MSDN: "Using Messages and Message
+// Queues"), pollEvent uses PeekMessageW alone.
 // Timers are the hidden window's (SetTimer with the program's id; the first WM_TIMER
 // kills it, as ours fire once).
 // Messages are dispatched without TranslateMessage: keys are read as virtual keys, and
@@ -30,16 +31,9 @@ using namespace win32;
 
 class Win32Platform final : public Platform {
   public:
-    Win32Platform() : windows_(queue_), tray_(queue_) {
-        // The shell may use COM to open a link; one apartment for the program's thread.
-        comReady_ =
-            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-    }
+    Win32Platform() : windows_(queue_), tray_(queue_) {}
 
-    ~Win32Platform() override {
-        tray_.remove();
-        if (comReady_) CoUninitialize();
-    }
+    ~Win32Platform() override { tray_.remove(); }
 
     Win32Platform(const Win32Platform&) = delete;
     Win32Platform& operator=(const Win32Platform&) = delete;
@@ -91,10 +85,17 @@ class Win32Platform final : public Platform {
 
     bool waitEvent(Event& event) override {
         while (!queue_.pop(event)) {
+            // Messages sent from other threads (the shell's tray clicks, broadcasts) are
+            // handled inside PeekMessageW, which then returns without a message: their
+            // events are in the queue now. GetMessageW would handle them the same way and
+            // go on waiting for a posted message, which may be long in coming.
             MSG message;
-            const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-            if (got == 0 || got == -1) return false;  // WM_QUIT, or no queue to read
-            DispatchMessageW(&message);
+            if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT) return false;
+                DispatchMessageW(&message);
+            } else if (queue_.empty()) {
+                MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            }
         }
         return true;
     }
@@ -150,12 +151,15 @@ class Win32Platform final : public Platform {
     }
     void removeTrayIcon() override { tray_.remove(); }
 
-    bool openLink(std::string_view url) override { return OpenLink(url); }
+    bool openLink(std::string_view url) override {
+        com_.enter();
+        return OpenLink(url);
+    }
 
     void sleep(int milliseconds) override { Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
 
   private:
-    bool comReady_ = false;
+    ComApartment com_;
     EventQueue queue_;
     Windows windows_;
     MessageWindow messages_;

@@ -46,14 +46,6 @@ struct DpiFunctions {
     HRESULT(WINAPI* forMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
 };
 
-template <typename Function>
-void Find(HMODULE module, const char* name, Function& function) {
-    // FARPROC goes through void (*)(), the one function pointer type that converts to
-    // any other without -Wcast-function-type.
-    using Generic = void (*)();
-    function = reinterpret_cast<Function>(reinterpret_cast<Generic>(GetProcAddress(module, name)));
-}
-
 const DpiFunctions& Dpi() {
     static const DpiFunctions functions = [] {
         DpiFunctions found;

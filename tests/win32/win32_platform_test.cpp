@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <initializer_list>
 #include <map>
@@ -351,6 +352,35 @@ TEST_F(Win32PlatformTest, TheHiddenWindowsMessagesBecomeEvents) {
         EXPECT_EQ(events[0].type, c.type) << c.name;
         EXPECT_EQ(events[0].window, 0u) << c.name;
     }
+}
+
+// The shell sends the tray icon's clicks from its own thread, and Windows sends its
+// broadcasts: such messages are handled inside the wait for messages, and what their
+// handlers report must end the wait rather than sit until the next posted message.
+TEST_F(Win32PlatformTest, AnEventFromAMessageSentByAnotherThreadEndsTheWait) {
+    HWND hidden = FindWindowW(L"HuevistaMessages", nullptr);
+    ASSERT_NE(hidden, nullptr);
+    drain();
+    std::atomic<bool> waitEnded{false};
+    std::atomic<bool> rescued{false};
+    std::thread shell([&] {
+        SendNotifyMessageW(hidden, WM_APP + 1, 1, WM_LBUTTONUP);
+        // Should the wait go on, a posted message ends it: the case fails, never hangs.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!waitEnded && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!waitEnded) {
+            rescued = true;
+            PostMessageW(hidden, WM_NULL, 0, 0);
+        }
+    });
+    Event event;
+    const bool got = platform->waitEvent(event);
+    waitEnded = true;
+    shell.join();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(event.type, EventType::TrayClick);
+    EXPECT_FALSE(rescued) << "the wait ended only at the next posted message";
 }
 
 TEST_F(Win32PlatformTest, ModifierKeysAloneAreNotReported) {
