@@ -81,6 +81,7 @@ void Input::Capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) 
 void Input::pointerAt(wl_fixed_t x, wl_fixed_t y) {
     pointer_ =
         SurfaceToProgram(wl_fixed_to_double(x), wl_fixed_to_double(y), over_.origin, over_.scale);
+    pointerWindow_ = over_.window;
 }
 
 Event Input::mouseEvent(EventType type) const {
@@ -110,6 +111,12 @@ void Input::Enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surf
     self->queue_.push(self->mouseEvent(EventType::MouseMove));
 }
 
+void Input::dragTo() {
+    const Point topLeft{pointer_.x - grab_.x, pointer_.y - grab_.y};
+    if (topLeft != windows_.position(dragging_))
+        windows_.move(dragging_, topLeft, queue_, /*keepSurface=*/true);
+}
+
 void Input::setShape(WindowHandle window, PointerShape shape) {
     const auto known = shapes_.find(window);
     if (known != shapes_.end() && known->second == shape) return;
@@ -131,9 +138,7 @@ void Input::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixe
     if (self->over_.window == 0) return;
     self->pointerAt(x, y);
     if (self->dragging_ != 0) {
-        const Point topLeft{self->pointer_.x - self->grab_.x, self->pointer_.y - self->grab_.y};
-        if (topLeft == self->windows_.position(self->dragging_)) return;
-        self->windows_.move(self->dragging_, topLeft, self->queue_);
+        self->dragTo();
         return;
     }
     self->queue_.push(self->mouseEvent(EventType::MouseMove));
@@ -143,11 +148,9 @@ void Input::Button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t,
                    std::uint32_t button, std::uint32_t state) {
     auto* self = static_cast<Input*>(data);
     self->serial_ = serial;
+    self->buttonDown_ = state == WL_POINTER_BUTTON_STATE_PRESSED;
     if (state == WL_POINTER_BUTTON_STATE_RELEASED && self->dragging_ != 0) {
-        // From now on positions are relative to where the surface is.
-        self->dragging_ = 0;
-        const auto hit = self->windows_.find(self->overSurface_);
-        if (hit) self->over_ = *hit;
+        self->endDrag();
         return;
     }
     if (self->over_.window == 0) return;
@@ -161,10 +164,29 @@ void Input::Button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t,
 // when it went down (the grab's reference), not where it has been moved since: the
 // surface's origin stays that of the press until the release, and the window follows the
 // pointer without running away from it.
+// A surface belongs to one output, and a new one would get positions relative to where
+// the compositor had it when the pointer entered, which the program cannot know while the
+// window moves: the window keeps its surface until the release, even over another output
+// (which does not show it meanwhile), and goes to that output then.
+//
+// The program starts the drag when it handles the press, by which time the pointer may
+// have moved on, and even come up again (events come in batches): the window catches up
+// with the pointer at once, and a drag whose button is already up ends there.
 void Input::beginDrag(WindowHandle window, Point screenPoint) {
     const Rect bounds = windows_.bounds(window);
     dragging_ = window;
     grab_ = {screenPoint.x - bounds.left, screenPoint.y - bounds.top};
+    if (pointerWindow_ == window && pointer_ != screenPoint) dragTo();
+    if (!buttonDown_) endDrag();
+}
+
+void Input::endDrag() {
+    // Dragged onto another output, the window gets a surface there now.
+    windows_.move(dragging_, windows_.position(dragging_), queue_);
+    // From now on positions are relative to where the surface is.
+    dragging_ = 0;
+    const auto hit = windows_.find(overSurface_);
+    if (hit) over_ = *hit;
 }
 
 void Input::Keymap(void* data, wl_keyboard*, std::uint32_t format, int fd, std::uint32_t size) {

@@ -50,6 +50,9 @@ class Input {
                           std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
 
     void pointerAt(wl_fixed_t x, wl_fixed_t y);
+    // Moves the dragged window so the pointer keeps its place on it.
+    void dragTo();
+    void endDrag();
     Event mouseEvent(EventType type) const;
     unsigned modifiers() const;
 
@@ -69,10 +72,12 @@ class Input {
     Windows::Hit over_;
     wl_surface* overSurface_ = nullptr;
     Point pointer_;
+    WindowHandle pointerWindow_ = 0;  // the window pointer_ was last seen over
     WindowHandle keyboardWindow_ = 0;
     // A caption drag: the window, and the pointer's offset from its top-left.
     WindowHandle dragging_ = 0;
     Point grab_;
+    bool buttonDown_ = false;
 };
 
 }  // namespace huevista::wayland

@@ -301,15 +301,16 @@ void Windows::commitWaiting() {
             if (part->waiting) commit(*part);
 }
 
-void Windows::move(WindowHandle handle, Point topLeft, EventQueue& queue) {
+void Windows::move(WindowHandle handle, Point topLeft, EventQueue& queue, bool keepSurface) {
     Window* window = get(handle);
     if (window == nullptr) return;
     const bool moved = topLeft != window->bounds.topLeft();
     window->bounds = Rect::FromSize(topLeft, window->bounds.size());
     if (window->shown) {
         const Outputs::Output* output = outputs_.at(topLeft);
-        if (window->kind == WindowKind::Overlay || window->parts.size() != 1 || output == nullptr ||
-            output->output != window->parts.front()->output) {
+        if (window->kind == WindowKind::Overlay || window->parts.size() != 1 ||
+            (!keepSurface &&
+             (output == nullptr || output->output != window->parts.front()->output))) {
             // Onto another output: a surface belongs to one, so it is made anew there.
             unmap(*window);
             map(*window);

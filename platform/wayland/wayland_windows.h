@@ -37,7 +37,10 @@ class Windows {
     void destroy(WindowHandle window);
     void show(WindowHandle window);
     void hide(WindowHandle window);
-    void move(WindowHandle window, Point topLeft, EventQueue& queue);
+    // keepSurface: the window stays on its output's surface, though its corner is on
+    // another output (during a drag: see Input::beginDrag); a move without it puts the
+    // window on the output showing its corner.
+    void move(WindowHandle window, Point topLeft, EventQueue& queue, bool keepSurface = false);
     void resize(WindowHandle window, Size size);
     Point position(WindowHandle window) const;
     Rect bounds(WindowHandle window) const;
