@@ -74,8 +74,8 @@ void Windows::show(WindowHandle handle) {
                      });
     window->layer = layerFor(*window);
     map(*window);
-    if (handle == overlay_ && aboveOverlay_ != 0 && get(aboveOverlay_) != nullptr)
-        setLayer(*get(aboveOverlay_), ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY);
+    if (Window* above = handle == overlay_ ? get(aboveOverlay_) : nullptr; above != nullptr)
+        setLayer(*above, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY);
 }
 
 // A window shown later is above those shown before, as a dialog is above the window it
@@ -85,8 +85,8 @@ void Windows::show(WindowHandle handle) {
 // (A dialog opened during a pick shares that layer with the panel, where sway 1.7 draws
 // the newer surface below the older.)
 std::uint32_t Windows::layerFor(const Window& window) const {
-    if (window.handle == aboveOverlay_ && overlay_ != 0 && get(overlay_)->shown)
-        return ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY;
+    const Window* overlay = window.handle == aboveOverlay_ ? get(overlay_) : nullptr;
+    if (overlay != nullptr && overlay->shown) return ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY;
     if (window.kind == WindowKind::AlwaysOnTop)
         for (const auto& [handle, other] : windows_)
             if (other.get() != &window && other->shown && other->kind == WindowKind::AlwaysOnTop &&
@@ -103,8 +103,8 @@ void Windows::hide(WindowHandle handle) {
     window->activating = window->focused = false;
     unmap(*window);
     // The pick is over: the panel goes back among the ordinary layer surfaces.
-    if (handle == overlay_ && aboveOverlay_ != 0 && get(aboveOverlay_) != nullptr)
-        setLayer(*get(aboveOverlay_), LayerOf(get(aboveOverlay_)->kind));
+    if (Window* above = handle == overlay_ ? get(aboveOverlay_) : nullptr; above != nullptr)
+        setLayer(*above, LayerOf(above->kind));
     wl_display_flush(connection_.display());
 }
 
