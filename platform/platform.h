@@ -129,6 +129,10 @@ class Platform {
     virtual WindowHandle createWindow(const WindowOptions& options) = 0;
     virtual void destroyWindow(WindowHandle window) = 0;
     virtual void showWindow(WindowHandle window) = 0;
+    // Whether a form is shown before its first picture is painted rather than after: the
+    // picture then reaches the screen when the window system has put the window up, and
+    // the painting overlaps that work. Painted first, a window never shows without it.
+    virtual bool showsBeforePainting() const { return false; }
     // A hidden window is gone from the screen: captures show what lies below it, once the
     // system has drawn that again.
     virtual void hideWindow(WindowHandle window) = 0;

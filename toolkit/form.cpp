@@ -94,14 +94,16 @@ void Form::setDpi(int dpi) {
 void Form::show() {
     if (!visible_) {
         visible_ = true;
-        // Painted before it is shown, so it never shows without its picture: shown first, a
-        // full-screen overlay under Wine and openbox sometimes lost the first click on it
-        // to the window manager's handling of the window coming up (one pick in ten). A
-        // backend that cannot draw into a window not yet on the screen presents again at
-        // its first Expose.
+        // The backend chooses the order. Painted before it is shown, the window never shows
+        // without its picture: shown first, a full-screen overlay under Wine and openbox
+        // sometimes lost the first click on it to the window manager's handling of the
+        // window coming up (one pick in ten). Shown first, the painting overlaps the window
+        // manager's work (X11), and the picture goes out at the first Expose.
+        const bool showFirst = platform().showsBeforePainting();
+        if (showFirst) platform().showWindow(handle_);
         invalidateAll();
         update();
-        platform().showWindow(handle_);
+        if (!showFirst) platform().showWindow(handle_);
         if (focused_ == nullptr) focusNext(+1);
     }
     platform().activateWindow(handle_);

@@ -71,6 +71,9 @@ class X11Platform final : public Platform {
         windows_.destroy(window);
     }
     void showWindow(WindowHandle window) override { windows_.show(window); }
+    // Mapped first: the window manager frames and maps the window while the program paints
+    // it, and the picture goes to the server once, at the first Expose.
+    bool showsBeforePainting() const override { return true; }
     void hideWindow(WindowHandle window) override { windows_.hide(window); }
     void moveWindow(WindowHandle window, Point topLeft) override { windows_.move(window, topLeft); }
     void resizeWindow(WindowHandle window, Size size) override { windows_.resize(window, size); }
