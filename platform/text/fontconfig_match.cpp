@@ -12,6 +12,8 @@
 // - the configuration (the user's and the system's files, then every font directory's
 //   cache) loads on a thread started with the engine, so that reading it overlaps with
 //   opening the display and putting the first window up; the first match waits for it;
+// - released on request once the program has its fonts (most of its memory then), and
+//   loaded again, where the caller is, by the next match;
 // Follows the fontconfig user and developer documentation (fontconfig-devel, fonts-conf).
 #include "platform/text/fontconfig_match.h"
 
@@ -151,21 +153,34 @@ FcConfig* LoadConfig(const std::string& file) {
 FontconfigMatcher::FontconfigMatcher() {
     // The file FONTCONFIG_FILE names, as the engine starts; else the system's.
     const char* named = std::getenv("FONTCONFIG_FILE");
-    const std::string file = named && *named ? named : "fonts.conf";
+    file_ = named && *named ? named : "fonts.conf";
     try {
-        loading_ = std::async(std::launch::async, LoadConfig, file);
+        loading_ = std::async(std::launch::async, LoadConfig, file_);
     } catch (const std::system_error&) {
-        config_ = LoadConfig(file);  // no thread to be had: load it now
+        config_ = LoadConfig(file_);  // no thread to be had: load it now
     }
 }
 
 FontconfigMatcher::~FontconfigMatcher() {
-    if (FcConfig* loaded = config()) FcConfigDestroy(loaded);
+    if (loading_.valid()) config_ = loading_.get();
+    if (config_) FcConfigDestroy(config_);
 }
 
 FcConfig* FontconfigMatcher::config() {
     if (loading_.valid()) config_ = loading_.get();
+    if (released_) {
+        released_ = false;
+        config_ = LoadConfig(file_);
+    }
     return config_;
+}
+
+void FontconfigMatcher::release() {
+    if (released_) return;
+    if (loading_.valid()) config_ = loading_.get();
+    if (config_) FcConfigDestroy(config_);
+    config_ = nullptr;
+    released_ = true;
 }
 
 bool FontconfigMatcher::findFace(const FontSpec& request, double pixelSize,

@@ -37,11 +37,17 @@ class FontconfigMatcher {
     bool findFace(const FontSpec& request, double pixelSize,
                   const std::function<bool(const FaceLocation&)>& accept);
 
+    // Frees the configuration (waiting for it if it is still loading); the next findFace
+    // loads it again, on the calling thread.
+    void release();
+
   private:
     _FcConfig* config();
 
+    std::string file_;  // the configuration file, as named when the matcher was made
     std::future<_FcConfig*> loading_;
     _FcConfig* config_ = nullptr;
+    bool released_ = false;
 };
 
 }  // namespace huevista

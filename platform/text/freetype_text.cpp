@@ -33,19 +33,19 @@ struct PlacedGlyph {
     Point topLeft;  // of its ink, in the text box
 };
 
-class FreeTypeTextEngine final : public TextEngine {
+class Engine final : public FreeTypeTextEngine {
   public:
-    FreeTypeTextEngine() {
+    Engine() {
         if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
     }
 
-    ~FreeTypeTextEngine() override {
+    ~Engine() override {
         fonts_.clear();  // the faces go before the library that made them
         if (library_) FT_Done_FreeType(library_);
     }
 
-    FreeTypeTextEngine(const FreeTypeTextEngine&) = delete;
-    FreeTypeTextEngine& operator=(const FreeTypeTextEngine&) = delete;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     FontHandle resolveFont(const FontSpec& request) override {
         for (std::size_t i = 0; i < fonts_.size(); ++i)
@@ -81,6 +81,8 @@ class FreeTypeTextEngine final : public TextEngine {
         composeMask(*font, width);
         BlendMask(target, clip, mask_, origin, width, color, direction);
     }
+
+    void releaseFontLookup() override { matcher_.release(); }
 
   private:
     // The best installed face for the request that can draw plain text, or null.
@@ -152,7 +154,11 @@ class FreeTypeTextEngine final : public TextEngine {
 }  // namespace
 
 std::unique_ptr<TextEngine> CreateFreeTypeTextEngine() {
-    return std::make_unique<FreeTypeTextEngine>();
+    return std::make_unique<Engine>();
+}
+
+std::unique_ptr<FreeTypeTextEngine> CreateFreeTypeTextEngineWithRelease() {
+    return std::make_unique<Engine>();
 }
 
 }  // namespace huevista

@@ -8,6 +8,8 @@
 
 #include "platform/x11/x11_platform.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -39,7 +41,8 @@ using namespace x11;
 
 class X11Platform final : public Platform {
   public:
-    X11Platform(const std::shared_ptr<Connection>& connection, std::unique_ptr<TextEngine> text)
+    X11Platform(const std::shared_ptr<Connection>& connection,
+                std::unique_ptr<FreeTypeTextEngine> text)
         : connection_(connection),
           windows_(connection),
           screen_(connection),
@@ -93,9 +96,11 @@ class X11Platform final : public Platform {
     }
 
     bool waitEvent(Event& event) override {
-        while (!pollEvent(event))
+        while (!pollEvent(event)) {
+            if (painted_ && !settled_) settle();
             connection_->waitForInput(timers_.millisecondsToNext(),
                                       {services_ ? services_->fd() : -1, pickRequests_.fd()});
+        }
         return true;
     }
 
@@ -187,6 +192,15 @@ class X11Platform final : public Platform {
     }
 
   private:
+    // Once the first frame is on the screen and nothing is left to do: the font
+    // configuration goes (a font asked for later loads it again), and the memory freed
+    // goes back to the system.
+    void settle() {
+        settled_ = true;
+        text_->releaseFontLookup();
+        malloc_trim(0);
+    }
+
     void connectToSession() {
         std::string error;
         services_ = dbus::SessionServices::Connect(error);
@@ -231,6 +245,7 @@ class X11Platform final : public Platform {
 
     void dispatch(XEvent& event) {
         if (TraceRequested()) TraceEvent(event);
+        if (event.type == Expose) painted_ = true;  // handed out, and so presented, next
         connection_->noteTime(event);
         connection_->noteWindowManagerEvent(event);
         // The settings manager's window may be another part's concern too: no return.
@@ -279,7 +294,9 @@ class X11Platform final : public Platform {
     Tray tray_;
     Timers timers_;
     PickRequests pickRequests_;
-    std::unique_ptr<TextEngine> text_;
+    std::unique_ptr<FreeTypeTextEngine> text_;
+    bool painted_ = false;
+    bool settled_ = false;
     // The desktop's services, only in a Wayland session.
     std::unique_ptr<dbus::SessionServices> services_;
     bool keyFromDesktop_ = false;
@@ -296,7 +313,7 @@ class X11Platform final : public Platform {
 std::unique_ptr<Platform> CreateX11Platform(std::string& error) {
     // Made first: its font configuration loads while the display is opened and the first
     // window goes up (fontconfig_match.cpp).
-    std::unique_ptr<TextEngine> text = CreateFreeTypeTextEngine();
+    std::unique_ptr<FreeTypeTextEngine> text = CreateFreeTypeTextEngineWithRelease();
     auto connection = Connection::Open(error);
     if (!connection) return nullptr;
     return std::make_unique<X11Platform>(connection, std::move(text));
