@@ -348,5 +348,38 @@ TEST_F(FreeTypeTextTest, AnUnknownHandleDrawsAndMeasuresNothing) {
     }
 }
 
+// Once the program has its fonts the backend frees the font lookup: what was resolved
+// draws as before, and a font asked for afterwards is the face a fresh engine gives, its
+// configuration loaded again (and freed again when asked).
+TEST(FreeTypeTextReleaseTest, FontsResolvedBeforeAndAfterTheReleaseDrawAsAFreshEngine) {
+    const std::unique_ptr<FreeTypeTextEngine> released = CreateFreeTypeTextEngineWithRelease();
+    const std::unique_ptr<TextEngine> fresh = CreateFreeTypeTextEngine();
+    const std::vector<FontSpec> fonts = LayoutFonts();
+    ASSERT_GE(fonts.size(), 2u);
+    const auto drawn = [](TextEngine& engine, const FontSpec& request) {
+        const FontHandle font = engine.resolveFont(request);
+        const Size size = engine.measure(font, "Huevista 0123");
+        Bitmap bitmap(size.width + 8, size.height + 8, kWhite);
+        engine.draw(bitmap, kEverywhere, font, "Huevista 0123", {4, 4}, kBlack,
+                    TextDirection::Horizontal);
+        return bitmap;
+    };
+    const auto same = [](const Bitmap& a, const Bitmap& b) {
+        if (a.size() != b.size()) return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) return false;
+        return true;
+    };
+    const Bitmap before = drawn(*released, fonts[0]);
+    released->releaseFontLookup();
+    EXPECT_TRUE(same(drawn(*released, fonts[0]), before));
+    EXPECT_TRUE(same(before, drawn(*fresh, fonts[0])));
+    for (std::size_t i = 1; i < fonts.size(); ++i) {
+        EXPECT_TRUE(same(drawn(*released, fonts[i]), drawn(*fresh, fonts[i]))) << fonts[i].face;
+        released->releaseFontLookup();
+    }
+}
+
 }  // namespace
 }  // namespace huevista
