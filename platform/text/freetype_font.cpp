@@ -7,14 +7,23 @@
 // - rasterises anti-aliased 8-bit glyphs, emboldening or slanting a face that lacks the
 //   requested style (FT_GlyphSlot_Embolden, FT_GlyphSlot_Oblique);
 // - falls back to the nearest strike of a face that has only bitmaps;
-// - tells whether a face can draw plain text at all (its glyphs and its proportions).
+// - tells whether a face can draw plain text at all (its glyphs and its proportions);
+// - reads the font file as FreeType asks for its parts, rather than mapping it: FreeType
+//   copies the tables it keeps, and the rest of the file never counts in the program's
+//   memory (a mapped file's pages would stay resident after the first frame, and the
+//   system maps pages around each one read).
 // Follows the FreeType 2 API reference and the OpenType OS/2 and post tables.
 #include "platform/text/freetype_font.h"
 
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -84,25 +93,73 @@ bool CopyCoverage(const FT_Bitmap& bitmap, RasterGlyph& glyph) {
     return true;
 }
 
+// FreeType's reads from the file: `count` bytes at `offset`, or with no count a seek,
+// which answers 0 when it succeeds.
+unsigned long ReadFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                       unsigned long count) {
+    const int file = static_cast<int>(stream->descriptor.value);
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t got =
+            pread(file, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<unsigned long>(got);
+    }
+    return done;
+}
+
+void CloseFile(FT_Stream stream) {
+    close(static_cast<int>(stream->descriptor.value));
+    stream->descriptor.value = -1;
+}
+
+// A stream over the file, or null when it cannot be opened.
+std::unique_ptr<FT_StreamRec> OpenFile(const std::string& path) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return nullptr;
+    struct stat status {};
+    if (fstat(file, &status) != 0 || status.st_size <= 0) {
+        close(file);
+        return nullptr;
+    }
+    auto stream = std::make_unique<FT_StreamRec>();
+    stream->size = static_cast<unsigned long>(status.st_size);
+    stream->descriptor.value = file;
+    stream->read = ReadFile;
+    stream->close = CloseFile;
+    return stream;
+}
+
 }  // namespace
 
 std::unique_ptr<FreeTypeFont> FreeTypeFont::Open(FT_Library library, const FaceLocation& location,
                                                  const FontSpec& request) {
+    std::unique_ptr<FT_StreamRec> stream = OpenFile(location.file);
+    if (!stream) return nullptr;
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = stream.get();
     FT_Face face = nullptr;
-    if (FT_New_Face(library, location.file.c_str(), location.index, &face) != 0) return nullptr;
-    std::unique_ptr<FreeTypeFont> font(new FreeTypeFont(face, location, request));
+    // A face that fails to open has closed the stream already.
+    if (FT_Open_Face(library, &arguments, location.index, &face) != 0) return nullptr;
+    std::unique_ptr<FreeTypeFont> font(
+        new FreeTypeFont(face, std::move(stream), location, request));
     if (!font->applySize()) return nullptr;
     return font;
 }
 
-FreeTypeFont::FreeTypeFont(FT_Face face, const FaceLocation& location, const FontSpec& request)
+FreeTypeFont::FreeTypeFont(FT_Face face, std::unique_ptr<FT_StreamRec> stream,
+                           const FaceLocation& location, const FontSpec& request)
     : RasterFont(request),
+      stream_(std::move(stream)),
       face_(face),
       synthesiseBold_(location.synthesiseBold),
       synthesiseOblique_(location.synthesiseOblique && FT_IS_SCALABLE(face)) {}
 
 FreeTypeFont::~FreeTypeFont() {
-    FT_Done_Face(face_);
+    FT_Done_Face(face_);  // closes the stream, which goes after it
 }
 
 bool FreeTypeFont::applySize() {

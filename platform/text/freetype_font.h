@@ -25,10 +25,12 @@ class FreeTypeFont final : public RasterFont {
     bool drawsPlainText() const;
 
   private:
-    FreeTypeFont(FT_Face face, const FaceLocation& location, const FontSpec& request);
+    FreeTypeFont(FT_Face face, std::unique_ptr<FT_StreamRec> stream, const FaceLocation& location,
+                 const FontSpec& request);
     bool applySize();
     RasterGlyph rasterise(char32_t character) override;
 
+    std::unique_ptr<FT_StreamRec> stream_;  // the file the face reads, for as long as it lives
     FT_Face face_;
     bool synthesiseBold_;
     bool synthesiseOblique_;
