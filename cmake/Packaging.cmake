@@ -73,9 +73,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Opened with dlopen at the first look at the monitors, so that start-up does not load
-# them; the scan cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxrandr2, libxinerama1")
+# Opened with dlopen at the first look at the monitors (libXext: the first capture or tool
+# tip), so that start-up does not load them; the scan cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxext6, libxrandr2, libxinerama1")
 # Opened with dlopen in Wayland sessions only (the desktop's portals over D-Bus), so the
 # shared-library scan cannot see it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsystemd0")

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/x11/x11_encoding.h"
+#include "platform/x11/x11_head_libraries.h"
 
 namespace huevista::x11 {
 namespace {
@@ -33,13 +34,14 @@ int RecordError(Display* display, XErrorEvent* error) {
 }
 
 bool ProbeShm(Display* display) {
-    if (!XShmQueryExtension(display)) return false;
+    const ShmLibrary* shm = LoadShm();
+    if (!shm || !shm->XShmQueryExtension(display)) return false;
     // A remote display reports the extension but cannot attach our segments; the first
     // attach tells (see X11ImageStorage), here we only check the server speaks it.
     int major = 0;
     int minor = 0;
     Bool pixmaps = False;
-    return XShmQueryVersion(display, &major, &minor, &pixmaps) != 0;
+    return shm->XShmQueryVersion(display, &major, &minor, &pixmaps) != 0;
 }
 
 }  // namespace
@@ -140,6 +142,10 @@ Connection::~Connection() {
 bool Connection::shmAvailable() const {
     if (!shmAvailable_) shmAvailable_ = ProbeShm(display_);
     return *shmAvailable_;
+}
+
+const ShmLibrary& Connection::shm() const {
+    return *LoadShm();
 }
 
 Atom Connection::intern(const char* name) const {

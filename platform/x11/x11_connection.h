@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/x11/x11_head_libraries.h"
 #include "platform/x11/x11_xlib.h"
 
 namespace huevista::x11 {
@@ -49,6 +50,9 @@ class Connection {
     const Atoms& atoms() const { return atoms_; }
     // Asked of the server on first use (the first bitmap), after the first window is up.
     bool shmAvailable() const;
+    // MIT-SHM's functions (libXext, loaded by the first shmAvailable()); only once that
+    // has said yes.
+    const ShmLibrary& shm() const;
     // A remote server lists MIT-SHM but cannot attach our segments: stop trying.
     void markShmUnusable() { shmAvailable_ = false; }
 

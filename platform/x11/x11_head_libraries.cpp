@@ -41,6 +41,26 @@ const XineramaLibrary* LoadXinerama() {
     return library;
 }
 
+const ShmLibrary* LoadShm() {
+    static const ShmLibrary* library =
+        Load<ShmLibrary>("libXext.so.6", [](void* handle, ShmLibrary& api) {
+            bool complete = true;
+            HUEVISTA_SHM_FUNCTIONS(HUEVISTA_RESOLVE_FUNCTION)
+            return complete;
+        });
+    return library;
+}
+
+const ShapeLibrary* LoadShape() {
+    static const ShapeLibrary* library =
+        Load<ShapeLibrary>("libXext.so.6", [](void* handle, ShapeLibrary& api) {
+            bool complete = true;
+            HUEVISTA_SHAPE_FUNCTIONS(HUEVISTA_RESOLVE_FUNCTION)
+            return complete;
+        });
+    return library;
+}
+
 #undef HUEVISTA_RESOLVE_FUNCTION
 
 }  // namespace huevista::x11

@@ -94,8 +94,9 @@ std::unique_ptr<ShmStorage> ShmStorage::Create(const std::shared_ptr<Connection>
     const PixelFormat format = PixelFormat::Of(display, connection->visual(), connection->depth());
     if (!format.direct) return nullptr;
 
+    const ShmLibrary& shm = connection->shm();
     XShmSegmentInfo info{};
-    XImage* image = XShmCreateImage(
+    XImage* image = shm.XShmCreateImage(
         display, connection->visual(), static_cast<unsigned>(connection->depth()), ZPixmap, nullptr,
         &info, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
     if (!image) return nullptr;
@@ -120,7 +121,7 @@ std::unique_ptr<ShmStorage> ShmStorage::Create(const std::shared_ptr<Connection>
     info.readOnly = False;
 
     ErrorTrap trap(display);
-    XShmAttach(display, &info);
+    shm.XShmAttach(display, &info);
     const bool attached = trap.finish() == Success;
     // Marked for removal now that both sides hold it: it goes away with the last detach,
     // even if the program is killed.
@@ -146,7 +147,7 @@ ShmStorage::ShmStorage(std::shared_ptr<Connection> connection, XImage* image, XS
 }
 
 ShmStorage::~ShmStorage() {
-    XShmDetach(connection_->display(), &info_);
+    connection_->shm().XShmDetach(connection_->display(), &info_);
     XFlush(connection_->display());
     image_->data = nullptr;
     XDestroyImage(image_);

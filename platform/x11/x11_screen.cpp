@@ -6,6 +6,15 @@
 #include "platform/x11/x11_screen.h"
 
 namespace huevista::x11 {
+namespace {
+
+// Bitmaps of a full screen's order (the overlay's) go to the server through shared
+// memory, which saves copying megabytes over the socket at each showing; smaller ones (a
+// panel, a dialog) in the program's own memory with XPutImage, which costs little at
+// their size, so that neither MIT-SHM nor its library is needed for the first window.
+constexpr long long kSharedFromPixels = 1024 * 1024;
+
+}  // namespace
 
 Screen::Screen(std::shared_ptr<Connection> connection)
     : connection_(std::move(connection)),
@@ -33,7 +42,8 @@ Point Screen::pointerPosition() const {
 }
 
 Bitmap Screen::createBitmap(Size size) {
-    if (auto shared = ShmStorage::Create(connection_, size)) return Bitmap(std::move(shared));
+    if (static_cast<long long>(size.width) * size.height >= kSharedFromPixels)
+        if (auto shared = ShmStorage::Create(connection_, size)) return Bitmap(std::move(shared));
     return Bitmap(size.width, size.height);
 }
 
@@ -55,8 +65,9 @@ bool Screen::captureShared(const Rect& area, Bitmap& target) {
         target = Bitmap(std::move(fresh));
     }
     ErrorTrap trap(connection_->display());
-    const Status status = XShmGetImage(connection_->display(), connection_->root(),
-                                       storage->image(), area.left, area.top, AllPlanes);
+    const Status status =
+        connection_->shm().XShmGetImage(connection_->display(), connection_->root(),
+                                        storage->image(), area.left, area.top, AllPlanes);
     return trap.finish() == Success && status;
 }
 

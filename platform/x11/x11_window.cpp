@@ -22,7 +22,8 @@
 //   the always-on-top windows when we keep those on top ourselves;
 // - activation through _NET_ACTIVE_WINDOW (source: pager), XSetInputFocus without a WM;
 // - caption drags through _NET_WM_MOVERESIZE, or by following the pointer without a WM;
-// - presenting through MIT-SHM (XShmPutImage) with an XPutImage fallback;
+// - presenting through MIT-SHM (XShmPutImage) for bitmaps in shared memory (large ones),
+//   through XPutImage for the others;
 // - events: expose, buttons, motion, leave, keys, focus, close, iconify, moves, and a
 //   new dpi for every window when the desktop's changes.
 
@@ -452,9 +453,9 @@ void Windows::present(WindowHandle handle, const Bitmap& content, const Rect& di
     const Rect area = dirty.intersected(content.bounds());
     if (area.empty()) return;
     if (ShmStorage* shared = SharedImageOf(content, *connection_)) {
-        XShmPutImage(display_, record->id, gc_, shared->image(), area.left, area.top, area.left,
-                     area.top, static_cast<unsigned>(area.width()),
-                     static_cast<unsigned>(area.height()), False);
+        connection_->shm().XShmPutImage(
+            display_, record->id, gc_, shared->image(), area.left, area.top, area.left, area.top,
+            static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()), False);
         // The program draws into the same memory next: the server must be done reading.
         XSync(display_, False);
         return;
