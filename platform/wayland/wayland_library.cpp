@@ -28,15 +28,16 @@ Library libraries[] = {
     {"libxkbcommon.so.0", nullptr},
 };
 
-// Sets `pointer` to `name` in `handle`; false, naming the function in `error`, when the
-// library has no such function (a version older than the backend needs).
-template <typename Pointer>
-bool Resolve(void* handle, const char* file, const char* name, Pointer& pointer,
-             std::string& error) {
-    pointer = reinterpret_cast<Pointer>(dlsym(handle, name));
-    if (pointer != nullptr) return true;
-    error = std::string(file) + " has no " + name;
-    return false;
+// What LoadLibraries says when `file` lacks `name` (a version older than the backend needs).
+[[gnu::cold, gnu::noinline]] void Missing(const char* file, const char* name, std::string& error) {
+    if (error.empty()) error = std::string(file) + " has no " + name;
+}
+
+// The address of `name` in `library`, or null (saying so in `error`) when it has none.
+[[gnu::noinline]] void* Find(const Library& library, const char* name, std::string& error) {
+    void* address = dlsym(library.handle, name);
+    if (address == nullptr) Missing(library.file, name, error);
+    return address;
 }
 
 void ClearPointers() {
@@ -59,27 +60,27 @@ bool LoadLibraries(std::string& error) {
             return false;
         }
     }
-    bool complete = true;
+    std::string missing;
 #define HUEVISTA_RESOLVE_LOADED(name) \
-    complete = complete && Resolve(handle, file, #name, huevista_dl_##name, error);
+    huevista_dl_##name =              \
+        reinterpret_cast<decltype(huevista_dl_##name)>(Find(library, #name, missing));
     {
-        void* handle = libraries[0].handle;
-        const char* file = libraries[0].file;
+        const Library& library = libraries[0];
         HUEVISTA_WAYLAND_CLIENT_FUNCTIONS(HUEVISTA_RESOLVE_LOADED)
     }
     {
-        void* handle = libraries[1].handle;
-        const char* file = libraries[1].file;
+        const Library& library = libraries[1];
         HUEVISTA_WAYLAND_CURSOR_FUNCTIONS(HUEVISTA_RESOLVE_LOADED)
     }
     {
-        void* handle = libraries[2].handle;
-        const char* file = libraries[2].file;
+        const Library& library = libraries[2];
         HUEVISTA_XKBCOMMON_FUNCTIONS(HUEVISTA_RESOLVE_LOADED)
     }
 #undef HUEVISTA_RESOLVE_LOADED
-    if (!complete) UnloadLibraries();
-    return complete;
+    if (missing.empty()) return true;
+    error = missing;
+    UnloadLibraries();
+    return false;
 }
 
 void UnloadLibraries() {
