@@ -233,10 +233,10 @@ void Windows::Configure(void* data, zwlr_layer_surface_v1* surface, std::uint32_
     zwlr_layer_surface_v1_ack_configure(surface, serial);
     const bool first = !part->configured;
     part->configured = true;
-    if (first || part->waiting)
-        part->owner->commit(*part);
-    else
-        wl_surface_commit(part->surface);
+    // Any other configure repeats the size the window set: the ack goes with the next
+    // picture. (sway 1.7 answers a commit of any layer surface with a configure of every
+    // surface on the output, so a commit for each would bounce between the windows.)
+    if (first || part->waiting) part->owner->commit(*part);
 }
 
 // The compositor took the surface away (its output went, say): the window shows no more
