@@ -76,9 +76,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened with dlopen at the first look at the monitors (libXext: the first capture or tool
 # tip), so that start-up does not load them; the scan cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxext6, libxrandr2, libxinerama1")
-# Opened with dlopen in Wayland sessions only (the desktop's portals over D-Bus), so the
-# shared-library scan cannot see it.
+# Opened with dlopen in Wayland sessions only (the desktop's portals over D-Bus; the
+# native Wayland backend's libraries), so the shared-library scan cannot see them; the
+# program runs on X11 without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsystemd0")
+if(HUEVISTA_WITH_WAYLAND)
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    ", libwayland-client0, libwayland-cursor0, libxkbcommon0")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The long description, in lines of under 80 characters; CPack puts the summary above
 # it as the synopsis and indents it.

@@ -10,6 +10,7 @@
 #   APP_ID           the program's desktop id: the desktop entry's, metadata's and icon's name
 #   X11_SESSION      scripts/x11-session.sh
 #   E2E_TOOLS        the end-to-end helpers, for the cases' library
+#   WITH_WAYLAND     1 when the program has the native Wayland backend
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -73,6 +74,20 @@ for library in "${libraries[@]}"; do
         fail "Depends lacks $library: $depends"
 done
 [[ "$depends" == *"libc6 (>= "* ]] || fail "Depends gives libc6 no version: $depends"
+# The native Wayland backend opens its libraries when it is tried: the program links none
+# of them, and the package only recommends them.
+readelf -d "$BUILD_DIR/huevista" | grep -E 'NEEDED.*(libwayland|libxkbcommon|libffi)' &&
+    fail "the program links the Wayland libraries"
+recommends=$(field Recommends)
+wayland_libraries=(libwayland-client0 libwayland-cursor0 libxkbcommon0)
+for library in "${wayland_libraries[@]}"; do
+    if [[ ", $depends," == *", $library"[\ ,]* ]]; then
+        fail "Depends holds $library: $depends"
+    fi
+    if [ "$WITH_WAYLAND" = 1 ] && [[ ", $recommends," != *", $library,"* ]]; then
+        fail "Recommends lacks $library: $recommends"
+    fi
+done
 
 step "dpkg -x into a scratch root"
 dpkg -x "$deb" "$root"
