@@ -12,9 +12,11 @@
 //   between two pixels of that colour meanwhile, as a hand does;
 // - rss: VmRSS after the settle time.
 // Then the program is stopped. Exits 1 when the panel or the sample does not come in 10 s.
-// The screen is read a pixel at a time: with XGetImage of the root window on X11 (no
-// compositor), with the compositor's copy of a 1 x 1 region on Wayland; the pointer moves
-// with XWarpPointer, or a virtual pointer of the probe's own.
+// The screen is read a small rectangle at a time, the strip's and the swatch's pixels in
+// one look: with XGetImage of the root window on X11 (no compositor), with the
+// compositor's copy of the region on Wayland, which waits for the output's next frame (up
+// to a refresh, 16.7 ms at 60 Hz, more than X11's look); the pointer moves with
+// XWarpPointer, or a virtual pointer of the probe's own.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -24,6 +26,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -54,7 +57,9 @@ class ScreenReader {
     virtual ~ScreenReader() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
-    virtual std::uint32_t pixel(int x, int y) = 0;
+    // The pixels of a rectangle, row by row: one look at the screen.
+    virtual std::vector<std::uint32_t> pixels(int x, int y, int width, int height) = 0;
+    std::uint32_t pixel(int x, int y) { return pixels(x, y, 1, 1).front(); }
     virtual void movePointer(int x, int y) = 0;
 };
 
@@ -69,13 +74,18 @@ class X11Screen final : public ScreenReader {
     }
     int width() const override { return DisplayWidth(display_, DefaultScreen(display_)); }
     int height() const override { return DisplayHeight(display_, DefaultScreen(display_)); }
-    std::uint32_t pixel(int x, int y) override {
+    std::vector<std::uint32_t> pixels(int x, int y, int width, int height) override {
+        std::vector<std::uint32_t> values(static_cast<std::size_t>(width * height));
         XImage* image =
-            XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
-        if (image == nullptr) return 0;
-        const auto value = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+            XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (image == nullptr) return values;
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                values[static_cast<std::size_t>(row * width + column)] =
+                    static_cast<std::uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFF;
         XDestroyImage(image);
-        return value;
+        return values;
     }
     void movePointer(int x, int y) override {
         XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, x, y);
@@ -120,16 +130,17 @@ class WaylandScreen final : public ScreenReader {
     int width() const override { return width_; }
     int height() const override { return height_; }
 
-    std::uint32_t pixel(int x, int y) override {
+    std::vector<std::uint32_t> pixels(int x, int y, int width, int height) override {
+        std::vector<std::uint32_t> values(static_cast<std::size_t>(width * height));
         Frame frame;
         static const zwlr_screencopy_frame_v1_listener listener = {
             .buffer =
-                [](void* data, zwlr_screencopy_frame_v1*, std::uint32_t format, std::uint32_t width,
-                   std::uint32_t height, std::uint32_t stride) {
+                [](void* data, zwlr_screencopy_frame_v1*, std::uint32_t format,
+                   std::uint32_t frameWidth, std::uint32_t frameHeight, std::uint32_t stride) {
                     auto* self = static_cast<Frame*>(data);
                     self->format = format;
-                    self->width = static_cast<int>(width);
-                    self->height = static_cast<int>(height);
+                    self->width = static_cast<int>(frameWidth);
+                    self->height = static_cast<int>(frameHeight);
                     self->stride = static_cast<int>(stride);
                     self->offered = true;
                 },
@@ -144,27 +155,29 @@ class WaylandScreen final : public ScreenReader {
             .linux_dmabuf = nullptr,
             .buffer_done = nullptr,
         };
-        zwlr_screencopy_frame_v1* proxy =
-            zwlr_screencopy_manager_v1_capture_output_region(copies_, 0, output_, x, y, 1, 1);
+        zwlr_screencopy_frame_v1* proxy = zwlr_screencopy_manager_v1_capture_output_region(
+            copies_, 0, output_, x, y, width, height);
         zwlr_screencopy_frame_v1_add_listener(proxy, &listener, &frame);
         while (!frame.offered && !frame.done && wl_display_dispatch(display_) >= 0) {
         }
-        std::uint32_t value = 0;
         if (frame.offered && !frame.done && makeBuffer(frame)) {
             zwlr_screencopy_frame_v1_copy(proxy, buffer_);
             while (!frame.done && wl_display_dispatch(display_) >= 0) {
             }
-            if (!frame.failed) {
-                const std::uint32_t raw = *static_cast<const std::uint32_t*>(data_);
-                // XRGB and ARGB hold red above blue; XBGR and ABGR the other way round.
-                value =
-                    frame.format == WL_SHM_FORMAT_XBGR8888 || frame.format == WL_SHM_FORMAT_ABGR8888
-                        ? ((raw & 0xFF) << 16) | (raw & 0xFF00) | ((raw >> 16) & 0xFF)
-                        : raw & 0xFFFFFF;
-            }
+            // XRGB and ARGB hold red above blue; XBGR and ABGR the other way round.
+            const bool bgr =
+                frame.format == WL_SHM_FORMAT_XBGR8888 || frame.format == WL_SHM_FORMAT_ABGR8888;
+            for (int row = 0; !frame.failed && row < std::min(height, frame.height); ++row)
+                for (int column = 0; column < std::min(width, frame.width); ++column) {
+                    const std::uint32_t raw = static_cast<const std::uint32_t*>(
+                        data_)[static_cast<std::size_t>(row * frame.stride / 4 + column)];
+                    values[static_cast<std::size_t>(row * width + column)] =
+                        bgr ? ((raw & 0xFF) << 16) | (raw & 0xFF00) | ((raw >> 16) & 0xFF)
+                            : raw & 0xFFFFFF;
+                }
         }
         zwlr_screencopy_frame_v1_destroy(proxy);
-        return value;
+        return values;
     }
 
     void movePointer(int x, int y) override {
@@ -210,7 +223,9 @@ class WaylandScreen final : public ScreenReader {
 
     // One buffer of the frame's kind, made at the first copy and kept.
     bool makeBuffer(const Frame& frame) {
-        if (buffer_ != nullptr && frame.format == format_ && frame.stride == stride_) return true;
+        if (buffer_ != nullptr && frame.format == format_ && frame.stride == stride_ &&
+            frame.height == bufferHeight_)
+            return true;
         if (buffer_ != nullptr) wl_buffer_destroy(buffer_);
         if (data_ != nullptr) munmap(data_, size_);
         buffer_ = nullptr;
@@ -225,6 +240,7 @@ class WaylandScreen final : public ScreenReader {
         close(fd);
         format_ = frame.format;
         stride_ = frame.stride;
+        bufferHeight_ = frame.height;
         return data_ != MAP_FAILED;
     }
 
@@ -240,7 +256,7 @@ class WaylandScreen final : public ScreenReader {
     void* data_ = nullptr;
     std::size_t size_ = 0;
     std::uint32_t format_ = 0;
-    int stride_ = 0;
+    int stride_ = 0, bufferHeight_ = 0;
 };
 
 pid_t Spawn(const std::vector<char*>& argv) {
@@ -339,8 +355,11 @@ int main(int argc, char** argv) {
     int step = 0;
     const bool sampled = WaitFor(
         [&] {
-            return screen->pixel(pickedX + kStripX, pickedY + kStripY) == kStripPurple &&
-                   screen->pixel(pickedX + kSwatchX, pickedY + kSwatchY) == under;
+            // The strip's pixel and the swatch's in one look: the corners of a rectangle.
+            const int width = kSwatchX - kStripX + 1, height = kSwatchY - kStripY + 1;
+            const std::vector<std::uint32_t> seen =
+                screen->pixels(pickedX + kStripX, pickedY + kStripY, width, height);
+            return seen.front() == kStripPurple && seen.back() == under;
         },
         [&] { screen->movePointer(kPointerX + (++step % 2), kPointerY); });
     const double sample = MillisecondsSince(pickStart);

@@ -12,8 +12,9 @@
 #   bench/startup/run-wayland.sh [--build DIR] [--runs N] [--settle-seconds S] [--realtime]
 # DIR is a configured build with the Wayland backend and benchmarks (default: build); the
 # program and the probe (pick_probe) are brought up to date there first. Both screens are
-# 1280 x 800, painted one colour; the probe reads them a pixel at a time (X11: the root
-# window, Wayland: the compositor's copy of the pixel), each as fast as it answers.
+# 1280 x 800, painted one colour; the probe reads them a few pixels at a time (X11: the
+# root window, Wayland: the compositor's copy of them, which waits for the next frame),
+# each as fast as it answers.
 # --realtime runs everything at a real-time priority (chrt -f 10, as root), so that builds
 # beside it on a busy machine do not make the figures.
 set -euo pipefail
