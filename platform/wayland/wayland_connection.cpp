@@ -35,7 +35,7 @@ T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface
 Connection::Connection(wl_display* display) : display_(display) {}
 
 std::unique_ptr<Connection> Connection::Open(std::string& error) {
-    if (!LoadLibraries(error)) return nullptr;
+    if (!LoadClientLibrary(error)) return nullptr;
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
         error = "cannot connect to the Wayland compositor";
@@ -61,6 +61,8 @@ std::unique_ptr<Connection> Connection::Open(std::string& error) {
         error = "the Wayland compositor offers no wl_compositor or wl_shm";
         return nullptr;
     }
+    // The backend will run: the cursor and keyboard libraries too.
+    if (!LoadLibraries(error)) return nullptr;
     return connection;
 }
 

@@ -5,7 +5,9 @@
 #include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <cstddef>
 #include <iterator>
+#include <string>
 
 #define HUEVISTA_DEFINE_LOADED(name) decltype(huevista_dl_##name) huevista_dl_##name = nullptr;
 HUEVISTA_WAYLAND_CLIENT_FUNCTIONS(HUEVISTA_DEFINE_LOADED)
@@ -28,7 +30,7 @@ Library libraries[] = {
     {"libxkbcommon.so.0", nullptr},
 };
 
-// What LoadLibraries says when `file` lacks `name` (a version older than the backend needs).
+// What Open says when `file` lacks `name` (a version older than the backend needs).
 [[gnu::cold, gnu::noinline]] void Missing(const char* file, const char* name, std::string& error) {
     if (error.empty()) error = std::string(file) + " has no " + name;
 }
@@ -48,39 +50,46 @@ void ClearPointers() {
 #undef HUEVISTA_CLEAR_LOADED
 }
 
-}  // namespace
-
-bool LoadLibraries(std::string& error) {
-    if (libraries[0].handle != nullptr) return true;
-    for (Library& library : libraries) {
-        library.handle = dlopen(library.file, RTLD_NOW | RTLD_LOCAL);
-        if (library.handle == nullptr) {
-            error = std::string("cannot open ") + library.file;
-            UnloadLibraries();
-            return false;
-        }
+// Opens libraries[which] and finds its functions; false, saying why in `error`, when it or
+// one of them is missing.
+bool Open(std::size_t which, std::string& error) {
+    Library& library = libraries[which];
+    if (library.handle != nullptr) return true;
+    library.handle = dlopen(library.file, RTLD_NOW | RTLD_LOCAL);
+    if (library.handle == nullptr) {
+        error = std::string("cannot open ") + library.file;
+        return false;
     }
     std::string missing;
 #define HUEVISTA_RESOLVE_LOADED(name) \
     huevista_dl_##name =              \
         reinterpret_cast<decltype(huevista_dl_##name)>(Find(library, #name, missing));
-    {
-        const Library& library = libraries[0];
+    if (which == 0) {
         HUEVISTA_WAYLAND_CLIENT_FUNCTIONS(HUEVISTA_RESOLVE_LOADED)
-    }
-    {
-        const Library& library = libraries[1];
+    } else if (which == 1) {
         HUEVISTA_WAYLAND_CURSOR_FUNCTIONS(HUEVISTA_RESOLVE_LOADED)
-    }
-    {
-        const Library& library = libraries[2];
+    } else {
         HUEVISTA_XKBCOMMON_FUNCTIONS(HUEVISTA_RESOLVE_LOADED)
     }
 #undef HUEVISTA_RESOLVE_LOADED
     if (missing.empty()) return true;
+    // Not kept half usable: a later try opens it again and says the same.
+    dlclose(library.handle);
+    library.handle = nullptr;
     error = missing;
-    UnloadLibraries();
     return false;
+}
+
+}  // namespace
+
+bool LoadClientLibrary(std::string& error) {
+    return Open(0, error);
+}
+
+bool LoadLibraries(std::string& error) {
+    for (std::size_t which = 0; which < std::size(libraries); ++which)
+        if (!Open(which, error)) return false;
+    return true;
 }
 
 void UnloadLibraries() {

@@ -8,13 +8,17 @@
 
 namespace huevista::wayland {
 
-// Opens the three libraries and finds every function the backend calls
-// (wayland_symbols.h); true at once when they are open already. False, with the library
-// or function that is missing in `error`, leaving none open.
+// Opens the client library alone, enough to ask the compositor what it offers; true at
+// once when it is open already. False, saying why in `error` (the library or a function
+// of it is missing).
+bool LoadClientLibrary(std::string& error);
+
+// Opens the other two as well, once the backend is to run, and finds every function the
+// backend calls (wayland_symbols.h). False, saying why in `error`.
 bool LoadLibraries(std::string& error);
 
-// Closes them again once nothing of the backend is left, so that a program that falls
-// back to X11 keeps none of them in memory.
+// Closes those open, after a failure of the above too, once nothing of the backend is
+// left, so that a program that falls back to X11 keeps none of them in memory.
 void UnloadLibraries();
 
 }  // namespace huevista::wayland
