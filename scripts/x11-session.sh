@@ -8,9 +8,9 @@
 # compositor on, on a private session bus for its settings; i3 or twm with a minimal
 # configuration of their own; or none (--wm none, or --no-wm). With --picom, picom
 # composites the screen too; with --tray, trayer is the system tray host. Each is waited
-# for until it is ready; then COMMAND runs with DISPLAY set and HUEVISTA_WM naming the
-# window manager, and everything started here stops when it ends. Exits with COMMAND's
-# status.
+# for until it is ready; then COMMAND runs with DISPLAY set (WAYLAND_DISPLAY unset) and
+# HUEVISTA_WM naming the window manager, and everything started here stops when it ends.
+# Exits with COMMAND's status.
 # For tests that restart the tray host, HUEVISTA_TRAYER_PID names the running trayer and
 # HUEVISTA_TRAYER_COMMAND holds the command line that starts another.
 set -euo pipefail
@@ -184,6 +184,8 @@ Xvfb -displayfd 3 -screen 0 "${screen_size}x${depth}" -nolisten tcp -noreset ${x
 pids+=($!)
 wait_for "Xvfb" test -s "$workdir/display" || { cat "$workdir/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$workdir/display")"
+# Run from a Wayland desktop, the program would choose the desktop's compositor over this.
+unset WAYLAND_DISPLAY
 
 case "$wm" in
   openbox) start_openbox ;;
