@@ -194,7 +194,10 @@ class Platform {
 
     virtual TextEngine& text() = 0;
 
-    // Clipboard: offers UTF-8 text to other programs. False when no one can be told.
+    // Clipboard: offers UTF-8 text to other programs. False when no one can be told. A
+    // Wayland compositor takes the text only from a client the user has given input (a
+    // click or a key in one of its windows): false before any, as the program copies only
+    // on the user's word.
     virtual bool setClipboardText(std::string_view utf8) = 0;
 
     // One system-wide hot key per window. False, with nothing registered, when another

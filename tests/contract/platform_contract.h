@@ -1,10 +1,10 @@
 #pragma once
 
 // What every backend promises alike, as one suite run on each: the headless desktop, X11
-// (with a window manager and without one) and Win32. Each test program links the suite
-// and one backend's factory, which makes the platform and does for the suite what only
-// that system can: read the clipboard as another program would, hold a hot key in
-// another program's place.
+// (with a window manager and without one), Win32 and Wayland. Each test program links the
+// suite and one backend's factory, which makes the platform and does for the suite what
+// only that system can: read the clipboard as another program would, hold a hot key in
+// another program's place, click as the user would.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,12 @@ class Backend {
     // Another program takes `key`; false when this system offers no way to arrange that.
     virtual bool holdHotKeyElsewhere(Platform& platform, HotKey key) = 0;
     virtual void releaseHotKeyElsewhere(Platform& platform, HotKey key) = 0;
+    // The user clicks at `screenPoint`, as before every copy the program makes: Wayland
+    // takes a selection only from a client the user has just given input. False where the
+    // click is not needed and none was made.
+    virtual bool click(Platform& /*platform*/, Point /*screenPoint*/, const Pump& /*pump*/) {
+        return false;
+    }
 
     // Where the backends part ways on something the program never asks for, the case
     // is skipped with this reason; empty where the backend does as the others do.

@@ -260,7 +260,17 @@ TEST_P(PlatformContract, AMoveByTheProgramIsReportedOnce) {
 
 // ---- clipboard and hot key ----
 
+// The program copies on the user's click or key.
 TEST_P(PlatformContract, OtherProgramsReadTheClipboardAsSet) {
+    const WindowHandle window = show(WindowKind::AlwaysOnTop, kPanel, kRed);
+    ASSERT_TRUE(waitUntil([&] { return shows(kPanel, kRed); }));
+    if (backend_->click(*platform_, {kPanel.left + 20, kPanel.top + 20}, [this] { pump(); })) {
+        ASSERT_TRUE(waitUntil([&] {
+            return std::any_of(events_.begin(), events_.end(), [&](const Event& e) {
+                return e.type == EventType::MouseUp && e.window == window;
+            });
+        })) << "the click reached the window";
+    }
     for (const char* text : {"#1A2B3C", "$00C0FFEE", "hsl(210, 50%, 40%)", "Gr\u00FCn 90\u00B0",
                              "\u0416 \u2192 \u2713 \u8272"}) {
         ASSERT_TRUE(platform_->setClipboardText(text)) << text;
@@ -271,6 +281,10 @@ TEST_P(PlatformContract, OtherProgramsReadTheClipboardAsSet) {
 TEST_P(PlatformContract, AHotKeyAnotherProgramHoldsIsRefused) {
     const HotKey key{kControl | kShift, U'P'};
     const WindowHandle window = show(WindowKind::AlwaysOnTop, kPanel, kRed);
+    if (platform_->hotKeyReach() == HotKeyReach::CommandOnly) {
+        EXPECT_FALSE(platform_->registerHotKey(window, key));
+        GTEST_SKIP() << "the desktop offers programs no keys: the user binds one to the command";
+    }
     ASSERT_TRUE(platform_->registerHotKey(window, key));
     platform_->unregisterHotKey(window);
     ASSERT_TRUE(backend_->holdHotKeyElsewhere(*platform_, key))
