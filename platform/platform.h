@@ -79,6 +79,7 @@ enum class EventType {
     TrayClick,       // the tray icon was clicked
     DisplayChanged,  // the screen's size or arrangement changed
     DpiChanged,      // the window's dpi changed: moved to another monitor, or a new setting
+    FontsChanged,    // a font now draws with another face: every window's text is drawn again
     Timer,           // a timer set with setTimer ran out; the event's `timer` says which
     // The pointer over the tray icon (TrayMouseMove, screenPosition set) and leaving it.
     // Only a tray that shows no hint of its own (X11's XEmbed tray) reports them: the
@@ -89,7 +90,7 @@ enum class EventType {
 
 struct Event {
     EventType type = EventType::MouseMove;
-    WindowHandle window = 0;  // 0 for HotKey, TrayClick and DisplayChanged
+    WindowHandle window = 0;  // 0 for HotKey, TrayClick, DisplayChanged and FontsChanged
     Point position;           // mouse: client coordinates; Moved, DpiChanged: the new top-left
     Point screenPosition;     // mouse: screen coordinates
     MouseButton button = MouseButton::NoButton;

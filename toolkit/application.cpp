@@ -124,6 +124,13 @@ void Application::dispatch(const Event& event) {
             for (Form* form : forms_)
                 form->keepOnAMonitor();
             return;
+        case EventType::FontsChanged:
+            toolTip_->dismiss();  // laid out with the old face
+            for (Form* form : forms_) {
+                form->invalidateAll();
+                form->update();
+            }
+            return;
         case EventType::HotKey: {
             toolTip_->dismiss();  // a key like any other, and the tip must not be in a pick
             Form* target = findForm(event.window);

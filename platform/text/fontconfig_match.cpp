@@ -53,13 +53,6 @@ constexpr StandIn kStandIns[] = {
     {"Microsoft Sans Serif", {"Liberation Sans", "Arimo", "Arial"}},
 };
 
-bool SameFace(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 void AddFamily(FcPattern* pattern, const char* family) {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
 }
@@ -71,7 +64,7 @@ PatternPtr RequestPattern(FcConfig* config, const FontSpec& request, double pixe
     PatternPtr pattern(FcPatternCreate());
     if (!pattern) return nullptr;
     for (const StandIn& standIn : kStandIns)
-        if (SameFace(request.face, standIn.face))
+        if (SameFamily(request.face, standIn.face))
             for (const char* family : standIn.families)
                 AddFamily(pattern.get(), family);
     AddFamily(pattern.get(), request.face.c_str());
@@ -150,10 +143,21 @@ FcConfig* LoadConfig(const std::string& file) {
 
 }  // namespace
 
-FontconfigMatcher::FontconfigMatcher() {
+bool SameFamily(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+FontconfigMatcher::FontconfigMatcher(Loading loading) {
     // The file FONTCONFIG_FILE names, as the engine starts; else the system's.
     const char* named = std::getenv("FONTCONFIG_FILE");
     file_ = named && *named ? named : "fonts.conf";
+    if (loading == Loading::WhenFirstAsked) {
+        unloaded_ = true;
+        return;
+    }
     try {
         loading_ = std::async(std::launch::async, LoadConfig, file_);
     } catch (const std::system_error&) {
@@ -168,19 +172,19 @@ FontconfigMatcher::~FontconfigMatcher() {
 
 FcConfig* FontconfigMatcher::config() {
     if (loading_.valid()) config_ = loading_.get();
-    if (released_) {
-        released_ = false;
+    if (unloaded_) {
+        unloaded_ = false;
         config_ = LoadConfig(file_);
     }
     return config_;
 }
 
 void FontconfigMatcher::release() {
-    if (released_) return;
+    if (unloaded_) return;
     if (loading_.valid()) config_ = loading_.get();
     if (config_) FcConfigDestroy(config_);
     config_ = nullptr;
-    released_ = true;
+    unloaded_ = true;
 }
 
 bool FontconfigMatcher::findFace(const FontSpec& request, double pixelSize,

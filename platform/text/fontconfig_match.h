@@ -3,6 +3,7 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -18,15 +19,22 @@ struct FaceLocation {
     int index = 0;  // face (and named instance) within the file, as FT_New_Face takes it
     bool synthesiseBold = false;
     bool synthesiseOblique = false;
+    friend bool operator==(const FaceLocation&, const FaceLocation&) = default;
 };
+
+// Whether two family names are the same to fontconfig: case aside.
+bool SameFamily(std::string_view a, std::string_view b);
 
 // Picks installed faces for a FontSpec the way other Linux programs do: the config's
 // substitutions and defaults, then fontconfig's best match.
 class FontconfigMatcher {
   public:
-    // Starts loading the configuration FONTCONFIG_FILE names, or the system's, on a
-    // thread of its own; the first findFace waits for it.
-    FontconfigMatcher();
+    // When the configuration is read: from the start, on a thread of its own, so that the
+    // first findFace finds it mostly read; or by the first findFace.
+    enum class Loading { AtOnce, WhenFirstAsked };
+
+    // The configuration FONTCONFIG_FILE names as the matcher is made, or the system's.
+    explicit FontconfigMatcher(Loading loading = Loading::AtOnce);
     ~FontconfigMatcher();
     FontconfigMatcher(const FontconfigMatcher&) = delete;
     FontconfigMatcher& operator=(const FontconfigMatcher&) = delete;
@@ -47,7 +55,7 @@ class FontconfigMatcher {
     std::string file_;  // the configuration file, as named when the matcher was made
     std::future<_FcConfig*> loading_;
     _FcConfig* config_ = nullptr;
-    bool released_ = false;
+    bool unloaded_ = false;  // no configuration held (not read yet, or released): findFace reads it
 };
 
 }  // namespace huevista

@@ -110,6 +110,13 @@ unsigned long ReadFile(FT_Stream stream, unsigned long offset, unsigned char* bu
     return done;
 }
 
+// The size fontconfig hears of; it only tells bitmap strikes and optical sizes apart,
+// so a cell height passes for an em.
+double PatternPixelSize(const FontSpec& request) {
+    const int height = request.height == 0 ? kDefaultCellHeight : std::abs(request.height);
+    return height * request.dpi / 96.0;
+}
+
 void CloseFile(FT_Stream stream) {
     close(static_cast<int>(stream->descriptor.value));
     stream->descriptor.value = -1;
@@ -241,6 +248,25 @@ RasterGlyph FreeTypeFont::rasterise(char32_t character) {
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     return glyph;
+}
+
+std::unique_ptr<FreeTypeFont> OpenDrawableFont(FT_Library library, const FaceLocation& location,
+                                               const FontSpec& request) {
+    std::unique_ptr<FreeTypeFont> font = FreeTypeFont::Open(library, location, request);
+    if (font && !font->drawsPlainText()) font.reset();
+    return font;
+}
+
+InstalledFont OpenInstalledFont(FT_Library library, FontconfigMatcher& matcher,
+                                const FontSpec& request) {
+    InstalledFont installed;
+    matcher.findFace(request, PatternPixelSize(request), [&](const FaceLocation& face) {
+        installed.font = OpenDrawableFont(library, face, request);
+        installed.location = face;
+        return installed.font != nullptr;
+    });
+    if (!installed.font) installed.location = {};
+    return installed;
 }
 
 }  // namespace huevista

@@ -37,4 +37,18 @@ class FreeTypeFont final : public RasterFont {
     double cellPerEm_ = 0;  // the cell's height in ems, as the face's metrics give it
 };
 
+// The best installed face for a request that can draw plain text, as fontconfig ranks them,
+// and where it is; the font is null when no installed face can.
+struct InstalledFont {
+    std::unique_ptr<FreeTypeFont> font;
+    FaceLocation location;
+};
+InstalledFont OpenInstalledFont(FT_Library library, FontconfigMatcher& matcher,
+                                const FontSpec& request);
+
+// The face at `location` for the request, when FreeType can read it and it can draw plain
+// text; else null.
+std::unique_ptr<FreeTypeFont> OpenDrawableFont(FT_Library library, const FaceLocation& location,
+                                               const FontSpec& request);
+
 }  // namespace huevista

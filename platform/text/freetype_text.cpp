@@ -3,6 +3,9 @@
 //   FreeType the way GDI sizes them (freetype_font.cpp); a face that cannot draw plain
 //   text is passed over, and where no installed face can, our built-in face draws
 //   (builtin_font.cpp), said once on stderr;
+// - for the first frame, a font with an expected face (expected_faces.h) takes it
+//   without the configuration, which is read only when the fonts are confirmed; a font
+//   the configuration gives another face takes that face then;
 // - each line laid out with whole-pixel hinted advances, its glyphs composed into one
 //   coverage mask and blended over the target, turned counter-clockwise for upward text.
 // Not thread-safe: one engine serves the one thread that paints.
@@ -10,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/text/builtin_font.h"
@@ -21,21 +25,27 @@
 namespace huevista {
 namespace {
 
-// The size fontconfig hears of; it only tells bitmap strikes and optical sizes apart,
-// so a cell height passes for an em.
-double PatternPixelSize(const FontSpec& request) {
-    const int height = request.height == 0 ? 16 : std::abs(request.height);
-    return height * request.dpi / 96.0;
-}
-
 struct PlacedGlyph {
     const RasterGlyph* glyph;
     Point topLeft;  // of its ink, in the text box
 };
 
+// A resolved font; `expected` is where its face was expected to be, until confirmed.
+struct ResolvedFont {
+    std::unique_ptr<RasterFont> font;
+    std::optional<FaceLocation> expected;
+};
+
 class Engine final : public FreeTypeTextEngine {
   public:
-    Engine() {
+    // Expecting faces, the configuration is read when first needed; with an expected
+    // file missing (a machine unlike the one the program was built on) it is read at
+    // once, on a thread, as nothing spares the first frame the wait.
+    explicit Engine(std::span<const ExpectedFace> expected = {})
+        : expected_(expected),
+          matcher_(!expected.empty() && ExpectedFilesPresent(expected)
+                       ? FontconfigMatcher::Loading::WhenFirstAsked
+                       : FontconfigMatcher::Loading::AtOnce) {
         if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
     }
 
@@ -49,13 +59,10 @@ class Engine final : public FreeTypeTextEngine {
 
     FontHandle resolveFont(const FontSpec& request) override {
         for (std::size_t i = 0; i < fonts_.size(); ++i)
-            if (fonts_[i]->request() == request) return static_cast<FontHandle>(i + 1);
-        std::unique_ptr<RasterFont> font = openInstalled(request);
-        if (!font) {
-            sayNoFontDrawsText();
-            font = std::make_unique<BuiltInFont>(request);
-        }
-        fonts_.push_back(std::move(font));
+            if (fonts_[i].font->request() == request) return static_cast<FontHandle>(i + 1);
+        ResolvedFont resolved = openExpected(request);
+        if (!resolved.font) resolved.font = openInstalled(request);
+        fonts_.push_back(std::move(resolved));
         return static_cast<FontHandle>(fonts_.size());
     }
 
@@ -82,19 +89,51 @@ class Engine final : public FreeTypeTextEngine {
         BlendMask(target, clip, mask_, origin, width, color, direction);
     }
 
+    bool confirmFonts() override {
+        expected_ = {};
+        bool changed = false;
+        for (ResolvedFont& resolved : fonts_) {
+            if (!resolved.expected) continue;
+            InstalledFont configured =
+                library_ ? OpenInstalledFont(library_, matcher_, resolved.font->request())
+                         : InstalledFont{};
+            if (!configured.font || configured.location != *resolved.expected) {
+                resolved.font =
+                    withBuiltInFallback(std::move(configured.font), resolved.font->request());
+                changed = true;
+            }
+            resolved.expected.reset();
+        }
+        return changed;
+    }
+
     void releaseFontLookup() override { matcher_.release(); }
 
   private:
-    // The best installed face for the request that can draw plain text, or null.
+    // The expected face for the request, while the fonts are not confirmed, when it is
+    // there and can draw plain text; else no font.
+    ResolvedFont openExpected(const FontSpec& request) {
+        const ExpectedFace* expected = FindExpectedFace(expected_, request);
+        if (!expected || !library_) return {};
+        const FaceLocation location = expected->location();
+        std::unique_ptr<RasterFont> font = OpenDrawableFont(library_, location, request);
+        if (!font) return {};
+        return {std::move(font), location};
+    }
+
+    // The best installed face for the request that can draw plain text, or the built-in
+    // face.
     std::unique_ptr<RasterFont> openInstalled(const FontSpec& request) {
-        if (!library_) return nullptr;
-        std::unique_ptr<FreeTypeFont> opened;
-        matcher_.findFace(request, PatternPixelSize(request), [&](const FaceLocation& face) {
-            opened = FreeTypeFont::Open(library_, face, request);
-            if (opened && !opened->drawsPlainText()) opened.reset();
-            return opened != nullptr;
-        });
-        return opened;
+        std::unique_ptr<RasterFont> font;
+        if (library_) font = OpenInstalledFont(library_, matcher_, request).font;
+        return withBuiltInFallback(std::move(font), request);
+    }
+
+    std::unique_ptr<RasterFont> withBuiltInFallback(std::unique_ptr<RasterFont> font,
+                                                    const FontSpec& request) {
+        if (font) return font;
+        sayNoFontDrawsText();
+        return std::make_unique<BuiltInFont>(request);
     }
 
     // Once: the user sees boxy letters and should know why, and what to install.
@@ -109,7 +148,7 @@ class Engine final : public FreeTypeTextEngine {
 
     RasterFont* find(FontHandle handle) {
         if (handle == 0 || handle > fonts_.size()) return nullptr;
-        return fonts_[handle - 1].get();
+        return fonts_[handle - 1].font.get();
     }
 
     // Places the line's glyphs in its text box; returns the advance width.
@@ -143,9 +182,10 @@ class Engine final : public FreeTypeTextEngine {
         }
     }
 
-    FT_Library library_ = nullptr;
+    std::span<const ExpectedFace> expected_;  // emptied once the fonts are confirmed
     FontconfigMatcher matcher_;
-    std::vector<std::unique_ptr<RasterFont>> fonts_;  // handle n is fonts_[n - 1]
+    FT_Library library_ = nullptr;
+    std::vector<ResolvedFont> fonts_;  // handle n is fonts_[n - 1]
     bool saidNoFont_ = false;
     std::vector<PlacedGlyph> placed_;
     CoverageMask mask_;
@@ -157,8 +197,9 @@ std::unique_ptr<TextEngine> CreateFreeTypeTextEngine() {
     return std::make_unique<Engine>();
 }
 
-std::unique_ptr<FreeTypeTextEngine> CreateFreeTypeTextEngineWithRelease() {
-    return std::make_unique<Engine>();
+std::unique_ptr<FreeTypeTextEngine> CreateFreeTypeTextEngineForFirstFrame(
+    std::span<const ExpectedFace> expected) {
+    return std::make_unique<Engine>(expected);
 }
 
 }  // namespace huevista

@@ -97,7 +97,10 @@ class X11Platform final : public Platform {
 
     bool waitEvent(Event& event) override {
         while (!pollEvent(event)) {
-            if (painted_ && !settled_) settle();
+            if (painted_ && !settled_) {
+                settle();
+                continue;  // it may have queued an event
+            }
             connection_->waitForInput(timers_.millisecondsToNext(),
                                       {services_ ? services_->fd() : -1, pickRequests_.fd()});
         }
@@ -192,11 +195,17 @@ class X11Platform final : public Platform {
     }
 
   private:
-    // Once the first frame is on the screen and nothing is left to do: the font
-    // configuration goes (a font asked for later loads it again), and the memory freed
-    // goes back to the system.
+    // Once the first frame is on the screen and nothing is left to do: the fonts drawn
+    // with their expected faces are confirmed (the windows drawn again where the font
+    // configuration says otherwise), then the configuration goes (a font asked for later
+    // loads it again), and the memory freed goes back to the system.
     void settle() {
         settled_ = true;
+        if (text_->confirmFonts()) {
+            Event changed;
+            changed.type = EventType::FontsChanged;
+            queue_.push(changed);
+        }
         text_->releaseFontLookup();
         malloc_trim(0);
     }
@@ -311,9 +320,13 @@ class X11Platform final : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> CreateX11Platform(std::string& error) {
-    // Made first: its font configuration loads while the display is opened and the first
-    // window goes up (fontconfig_match.cpp).
-    std::unique_ptr<FreeTypeTextEngine> text = CreateFreeTypeTextEngineWithRelease();
+    // Made first: where it cannot expect the faces, its font configuration loads while the
+    // display is opened and the first window goes up (freetype_text.cpp).
+    return CreateX11Platform(error, CreateFreeTypeTextEngineForFirstFrame());
+}
+
+std::unique_ptr<Platform> CreateX11Platform(std::string& error,
+                                            std::unique_ptr<FreeTypeTextEngine> text) {
     auto connection = Connection::Open(error);
     if (!connection) return nullptr;
     return std::make_unique<X11Platform>(connection, std::move(text));

@@ -1,9 +1,12 @@
 // What the desktop does to the program from outside: a monitor unplugged under the panel,
 // the overlay closed by another program, the hot key pressed while the About window is
-// open, a link address with stray blanks.
+// open, a link address with stray blanks, fonts that take another face.
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/text/host_text.h"
 #include "program_fixture.h"
 #include "toolkit/link_label.h"
 
@@ -82,6 +85,65 @@ TEST_F(DesktopEvents, LinkAddressesLoseBlanksOfEveryKind) {
     EXPECT_EQ(link.target(), "https://www.example.org/x");
     LinkLabel blank(help(), "blank", {0, 0, 10, 10}, "mailto:someone@example.org", "\n\t ");
     EXPECT_EQ(blank.target(), "mailto:someone@example.org") << "a blank address takes the caption";
+}
+
+// The host's text, until the test has every font take DejaVu Sans instead, as a font
+// configuration read after the first frame may have a font take another face.
+class FaceChangingText final : public TextEngine {
+  public:
+    void changeFaces() { changed_ = true; }
+
+    FontHandle resolveFont(const FontSpec& request) override {
+        requests_.push_back(request);
+        return static_cast<FontHandle>(requests_.size());
+    }
+    FontMetrics metrics(FontHandle font) override { return engine().metrics(now(font)); }
+    Size measure(FontHandle font, std::string_view utf8) override {
+        return engine().measure(now(font), utf8);
+    }
+    void draw(Bitmap& target, const Rect& clip, FontHandle font, std::string_view utf8,
+              Point origin, Pixel color, TextDirection direction) override {
+        engine().draw(target, clip, now(font), utf8, origin, color, direction);
+    }
+
+  private:
+    TextEngine& engine() { return *engine_; }
+    FontHandle now(FontHandle font) {
+        if (font == 0 || font > requests_.size()) return 0;
+        FontSpec request = requests_[font - 1];
+        if (changed_) request.face = "DejaVu Sans";
+        return engine_->resolveFont(request);
+    }
+
+    std::unique_ptr<TextEngine> engine_ = CreateHostTextEngine();
+    std::vector<FontSpec> requests_;
+    bool changed_ = false;
+};
+
+class FontsChanged : public ProgramTest {
+  protected:
+    FontsChanged() : ProgramTest(TakeText()) {}
+
+    static std::unique_ptr<TextEngine> TakeText() {
+        auto text = std::make_unique<FaceChangingText>();
+        changing = text.get();
+        return text;
+    }
+    static inline FaceChangingText* changing = nullptr;
+};
+
+// Fonts that take another face once the panel is up: every shown window draws its text
+// again, a hidden one the next time it shows.
+TEST_F(FontsChanged, EveryWindowDrawsItsTextAgain) {
+    help().show();
+    run();
+    const Bitmap before = screenAt(main().cbHotKey);
+    changing->changeFaces();
+    desktop.post({.type = EventType::FontsChanged});
+    run();
+    EXPECT_FALSE(SamePixels(screenAt(main().cbHotKey), before)) << "its caption in the new face";
+    EXPECT_TRUE(screenMatchesFullRepaint(main()));
+    EXPECT_TRUE(screenMatchesFullRepaint(help()));
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ namespace huevista::testing {
 class ProgramTest : public ::testing::Test {
   protected:
     explicit ProgramTest(Size screen = {1280, 800}) : desktop(screen) {}
+    // With text from `text` rather than the host's engine.
+    explicit ProgramTest(std::unique_ptr<TextEngine> text)
+        : desktop({1280, 800}, std::move(text)) {}
 
     void SetUp() override { start(); }
 

@@ -348,35 +348,119 @@ TEST_F(FreeTypeTextTest, AnUnknownHandleDrawsAndMeasuresNothing) {
     }
 }
 
+Bitmap Drawn(TextEngine& engine, const FontSpec& request) {
+    const FontHandle font = engine.resolveFont(request);
+    const Size size = engine.measure(font, "Huevista 0123");
+    Bitmap bitmap(size.width + 8, size.height + 8, kWhite);
+    engine.draw(bitmap, kEverywhere, font, "Huevista 0123", {4, 4}, kBlack,
+                TextDirection::Horizontal);
+    return bitmap;
+}
+
+bool Same(const Bitmap& a, const Bitmap& b) {
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
+constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kLiberationSans =
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+const FontSpec kPanelFont = Face("MS Sans Serif", -11);  // Liberation Sans, as configured
+
+// Before the fonts are confirmed an expected face draws, whatever the configuration
+// says (here it wrongly expects DejaVu Sans); confirmed, the font takes the configured face
+// and the engine says it changed.
+TEST(FreeTypeTextFirstFrameTest, AnExpectedFaceDrawsUntilTheConfigurationSaysOtherwise) {
+    const ExpectedFace expected[] = {{"MS Sans Serif", false, false, kDejaVuSans, 0, false, false}};
+    const auto engine = CreateFreeTypeTextEngineForFirstFrame(expected);
+    const auto fresh = CreateFreeTypeTextEngine();
+
+    const Bitmap first = Drawn(*engine, kPanelFont);
+    EXPECT_TRUE(Same(first, Drawn(*fresh, Face("DejaVu Sans", -11))));
+    EXPECT_FALSE(Same(first, Drawn(*fresh, kPanelFont)));
+
+    EXPECT_TRUE(engine->confirmFonts());
+    EXPECT_TRUE(Same(Drawn(*engine, kPanelFont), Drawn(*fresh, kPanelFont)));
+    EXPECT_FALSE(engine->confirmFonts()) << "confirmed once";
+}
+
+TEST(FreeTypeTextFirstFrameTest, AnExpectedFaceTheConfigurationGivesTooIsKept) {
+    const ExpectedFace expected[] = {
+        {"ms sans serif", false, false, kLiberationSans, 0, false, false}};
+    const auto engine = CreateFreeTypeTextEngineForFirstFrame(expected);
+    const auto fresh = CreateFreeTypeTextEngine();
+    const Bitmap first = Drawn(*engine, kPanelFont);
+    EXPECT_TRUE(Same(first, Drawn(*fresh, kPanelFont)));
+    EXPECT_FALSE(engine->confirmFonts());
+    EXPECT_TRUE(Same(Drawn(*engine, kPanelFont), first));
+}
+
+// An expectation that cannot draw is no expectation: the configured face draws at once.
+TEST(FreeTypeTextFirstFrameTest, AnExpectedFaceThatCannotDrawIsPassedOver) {
+    struct Case {
+        const char* name;
+        ExpectedFace expected;
+    };
+    const Case cases[] = {
+        {"no such file", {"MS Sans Serif", false, false, "/nonexistent/Sans.ttf", 0, false, false}},
+        {"not a font", {"MS Sans Serif", false, false, "/etc/passwd", 0, false, false}},
+        {"no face at that index", {"MS Sans Serif", false, false, kDejaVuSans, 7, false, false}},
+        {"no plain text (a math face)",
+         {"MS Sans Serif", false, false, "/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf",
+          0, false, false}},
+        {"another weight", {"MS Sans Serif", true, false, kDejaVuSans, 0, false, false}},
+    };
+    const auto fresh = CreateFreeTypeTextEngine();
+    const Bitmap configured = Drawn(*fresh, kPanelFont);
+    for (const Case& c : cases) {
+        const auto engine = CreateFreeTypeTextEngineForFirstFrame({&c.expected, 1});
+        EXPECT_TRUE(Same(Drawn(*engine, kPanelFont), configured)) << c.name;
+        EXPECT_FALSE(engine->confirmFonts()) << c.name;
+    }
+}
+
+// Once confirmed, every font comes from the configuration, expected or not.
+TEST(FreeTypeTextFirstFrameTest, FontsAskedForAfterTheConfirmationComeFromTheConfiguration) {
+    const ExpectedFace expected[] = {{"MS Sans Serif", false, false, kDejaVuSans, 0, false, false}};
+    const auto engine = CreateFreeTypeTextEngineForFirstFrame(expected);
+    EXPECT_FALSE(engine->confirmFonts()) << "nothing drawn yet";
+    const auto fresh = CreateFreeTypeTextEngine();
+    EXPECT_TRUE(Same(Drawn(*engine, kPanelFont), Drawn(*fresh, kPanelFont)));
+}
+
+// The build asks the system's configuration what the program asks it: each face the build
+// expects is the face a fresh engine gets there, for every size the layouts use.
+TEST(FreeTypeTextFirstFrameTest, TheBuildsExpectationsAreWhatTheSystemsConfigurationGives) {
+    const std::string tests = std::getenv("FONTCONFIG_FILE") ? std::getenv("FONTCONFIG_FILE") : "";
+    unsetenv("FONTCONFIG_FILE");
+    const auto engine = CreateFreeTypeTextEngineForFirstFrame();
+    const auto fresh = CreateFreeTypeTextEngine();
+    if (!tests.empty()) setenv("FONTCONFIG_FILE", tests.c_str(), 1);
+    if (BuiltExpectedFaces().empty()) GTEST_SKIP() << "the build expects no faces";
+    for (const FontSpec& request : LayoutFonts())
+        EXPECT_TRUE(Same(Drawn(*engine, request), Drawn(*fresh, request)))
+            << request.face << " " << request.height << (request.bold ? " bold" : "")
+            << (request.italic ? " italic" : "");
+    EXPECT_FALSE(engine->confirmFonts());
+}
+
 // Once the program has its fonts the backend frees the font lookup: what was resolved
 // draws as before, and a font asked for afterwards is the face a fresh engine gives, its
 // configuration loaded again (and freed again when asked).
 TEST(FreeTypeTextReleaseTest, FontsResolvedBeforeAndAfterTheReleaseDrawAsAFreshEngine) {
-    const std::unique_ptr<FreeTypeTextEngine> released = CreateFreeTypeTextEngineWithRelease();
+    const std::unique_ptr<FreeTypeTextEngine> released = CreateFreeTypeTextEngineForFirstFrame({});
     const std::unique_ptr<TextEngine> fresh = CreateFreeTypeTextEngine();
     const std::vector<FontSpec> fonts = LayoutFonts();
     ASSERT_GE(fonts.size(), 2u);
-    const auto drawn = [](TextEngine& engine, const FontSpec& request) {
-        const FontHandle font = engine.resolveFont(request);
-        const Size size = engine.measure(font, "Huevista 0123");
-        Bitmap bitmap(size.width + 8, size.height + 8, kWhite);
-        engine.draw(bitmap, kEverywhere, font, "Huevista 0123", {4, 4}, kBlack,
-                    TextDirection::Horizontal);
-        return bitmap;
-    };
-    const auto same = [](const Bitmap& a, const Bitmap& b) {
-        if (a.size() != b.size()) return false;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y)) return false;
-        return true;
-    };
-    const Bitmap before = drawn(*released, fonts[0]);
+    const Bitmap before = Drawn(*released, fonts[0]);
     released->releaseFontLookup();
-    EXPECT_TRUE(same(drawn(*released, fonts[0]), before));
-    EXPECT_TRUE(same(before, drawn(*fresh, fonts[0])));
+    EXPECT_TRUE(Same(Drawn(*released, fonts[0]), before));
+    EXPECT_TRUE(Same(before, Drawn(*fresh, fonts[0])));
     for (std::size_t i = 1; i < fonts.size(); ++i) {
-        EXPECT_TRUE(same(drawn(*released, fonts[i]), drawn(*fresh, fonts[i]))) << fonts[i].face;
+        EXPECT_TRUE(Same(Drawn(*released, fonts[i]), Drawn(*fresh, fonts[i]))) << fonts[i].face;
         released->releaseFontLookup();
     }
 }

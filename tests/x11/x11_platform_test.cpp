@@ -398,6 +398,42 @@ TEST_F(X11PlatformTest, TextComesFromOneEngine) {
     EXPECT_EQ(&platform_->text(), &text);
 }
 
+// Once the first frame is up and the program waits, the fonts drawn with an expected face
+// are confirmed: where the configuration gives another face, the program hears that the
+// fonts changed (and draws again); where it gives the same, nothing comes.
+TEST(X11PlatformFonts, AFaceTheConfigurationDoesNotGiveIsReportedAsChangedAfterTheFirstFrame) {
+    constexpr int kAfterTheFirstFrame = 1, kGiveUp = 2;
+    for (const char* file : {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+        const ExpectedFace expected{"MS Sans Serif", false, false, file, 0, false, false};
+        std::string error;
+        const auto platform =
+            CreateX11Platform(error, CreateFreeTypeTextEngineForFirstFrame({&expected, 1}));
+        ASSERT_TRUE(platform) << error;
+        const bool configured = std::string(file).find("Liberation") != std::string::npos;
+        platform->text().resolveFont(FontSpec{});  // the panel's own font, drawn first
+        WindowOptions options;
+        options.kind = WindowKind::AlwaysOnTop;
+        options.bounds = kPanelBounds;
+        const WindowHandle window = platform->createWindow(options);
+        platform->showWindow(window);
+        platform->setTimer(kGiveUp, 10000);
+        bool exposed = false, changed = false;
+        Event event;
+        while (platform->waitEvent(event)) {
+            if (event.type == EventType::Exposed && event.window == window && !exposed) {
+                exposed = true;
+                platform->setTimer(kAfterTheFirstFrame, 500);
+            }
+            if (event.type == EventType::FontsChanged) changed = true;
+            if (event.type == EventType::Timer) break;
+        }
+        ASSERT_TRUE(exposed) << "the window never showed";
+        EXPECT_EQ(changed, !configured) << file;
+        platform->destroyWindow(window);
+    }
+}
+
 // ---- windows ----
 
 TEST_F(X11PlatformTest, PanelSitsWhereAskedWithoutDecorations) {
