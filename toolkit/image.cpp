@@ -43,9 +43,24 @@ Image::Image(Form& form, std::string name, const Rect& bounds)
     : Control(form, std::move(name), bounds), picture_(width(), height()) {}
 
 void Image::setPicture(Bitmap picture) {
+    make_ = nullptr;
     picture_ = std::move(picture);
     scaled_ = {};
     invalidate();
+}
+
+void Image::setPictureMaker(std::function<Bitmap()> make) {
+    make_ = std::move(make);
+    scaled_ = {};
+    invalidate();
+}
+
+Bitmap& Image::made() const {
+    if (make_) {
+        picture_ = make_();
+        make_ = nullptr;
+    }
+    return picture_;
 }
 
 void Image::setStretch(bool stretch) {
@@ -55,11 +70,12 @@ void Image::setStretch(bool stretch) {
 }
 
 void Image::paint(Canvas& canvas) {
-    if (!stretch_ || picture_.size() == bounds().size()) {
-        canvas.copy(picture_, picture_.bounds(), {0, 0});
+    const Bitmap& picture = made();
+    if (!stretch_ || picture.size() == bounds().size()) {
+        canvas.copy(picture, picture.bounds(), {0, 0});
         return;
     }
-    if (scaled_.size() != bounds().size()) scaled_ = ScaleBitmap(picture_, bounds().size());
+    if (scaled_.size() != bounds().size()) scaled_ = ScaleBitmap(picture, bounds().size());
     canvas.copy(scaled_, scaled_.bounds(), {0, 0});
 }
 

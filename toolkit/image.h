@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "toolkit/control.h"
 
 namespace huevista {
@@ -11,9 +13,12 @@ class Image : public Control {
   public:
     Image(Form& form, std::string name, const Rect& bounds);
 
-    Bitmap& picture() { return picture_; }
-    const Bitmap& picture() const { return picture_; }
+    Bitmap& picture() { return made(); }
+    const Bitmap& picture() const { return made(); }
     void setPicture(Bitmap picture);
+    // The picture `make` makes, made when it is first drawn or asked for: a logo decoded
+    // from PNG costs nothing until its window shows.
+    void setPictureMaker(std::function<Bitmap()> make);
     bool stretch() const { return stretch_; }
     void setStretch(bool stretch);
 
@@ -21,7 +26,10 @@ class Image : public Control {
     void scaleChanged() override { scaled_ = {}; }
 
   private:
-    Bitmap picture_;
+    Bitmap& made() const;
+
+    mutable std::function<Bitmap()> make_;  // the picture still to make, if any
+    mutable Bitmap picture_;
     Bitmap scaled_;  // the stretched picture, made when picture or stretch change
     bool stretch_ = false;
 };

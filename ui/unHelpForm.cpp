@@ -59,7 +59,7 @@ TfrmHelp::TfrmHelp(Application& application)
         link->setFont(Verdana(-11, true, false, true));
         link->setUnvisitedColor(kStripPurple);
     }
-    Image1.setPicture(art::Logo());
+    Image1.setPictureMaker(art::Logo);  // decoded when the window first shows
     Image1.setStretch(true);
 
     btnClose.setHint("Close Huevista");

@@ -10,6 +10,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -38,6 +39,11 @@ namespace huevista {
 namespace {
 
 using namespace x11;
+
+// How long the first frame is given to reach the screen before the program does work of
+// its own (reading the font configuration takes some milliseconds of a core): the server,
+// and a compositor, put it up first, on a busy machine too. A frame of a 60 Hz display.
+constexpr std::chrono::milliseconds kSettleDelay{17};
 
 class X11Platform final : public Platform {
   public:
@@ -97,11 +103,11 @@ class X11Platform final : public Platform {
 
     bool waitEvent(Event& event) override {
         while (!pollEvent(event)) {
-            if (painted_ && !settled_) {
+            if (painted_ && !settled_ && settleDue()) {
                 settle();
                 continue;  // it may have queued an event
             }
-            connection_->waitForInput(timers_.millisecondsToNext(),
+            connection_->waitForInput(waitLimit(),
                                       {services_ ? services_->fd() : -1, pickRequests_.fd()});
         }
         return true;
@@ -195,6 +201,25 @@ class X11Platform final : public Platform {
     }
 
   private:
+    using Clock = std::chrono::steady_clock;
+
+    // Whether the first frame has had its time to reach the screen: the clock starts when
+    // the program first waits after painting it.
+    bool settleDue() {
+        const Clock::time_point now = Clock::now();
+        if (!settleAt_) settleAt_ = now + kSettleDelay;
+        return now >= *settleAt_;
+    }
+
+    // How long a wait may block: until the next timer, or until the program settles.
+    int waitLimit() const {
+        const int timers = timers_.millisecondsToNext();
+        if (settled_ || !settleAt_) return timers;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*settleAt_ - Clock::now());
+        const int settle = static_cast<int>(std::max<long long>(left.count(), 0));
+        return timers < 0 ? settle : std::min(timers, settle);
+    }
+
     // Once the first frame is on the screen and nothing is left to do: the fonts drawn
     // with their expected faces are confirmed (the windows drawn again where the font
     // configuration says otherwise), then the configuration goes (a font asked for later
@@ -306,6 +331,7 @@ class X11Platform final : public Platform {
     std::unique_ptr<FreeTypeTextEngine> text_;
     bool painted_ = false;
     bool settled_ = false;
+    std::optional<Clock::time_point> settleAt_;
     // The desktop's services, only in a Wayland session.
     std::unique_ptr<dbus::SessionServices> services_;
     bool keyFromDesktop_ = false;
