@@ -182,9 +182,13 @@ bool Connection::windowManagerRunning() {
 }
 
 bool Connection::windowManagerSupports(Atom feature) {
-    const WindowManager& manager = windowManager();
+    windowManager();
+    WindowManager& manager = *windowManager_;
     if (!manager.running) return false;
-    for (long atom : manager.supported)
+    // Read when first asked about: the first window goes up without waiting for it.
+    if (!manager.supported)
+        manager.supported = ReadLongs(display_, root_, atoms_.netSupported, XA_ATOM);
+    for (long atom : *manager.supported)
         if (static_cast<Atom>(atom) == feature) return true;
     return false;
 }
@@ -201,10 +205,7 @@ const Connection::WindowManager& Connection::windowManager() {
         XSelectInput(display_, window, StructureNotifyMask);
         const auto self = ReadLongs(display_, window, atoms_.netSupportingWmCheck, XA_WINDOW);
         manager.running = !self.empty() && static_cast<Window>(self[0]) == window;
-        if (manager.running) {
-            manager.checkWindow = window;
-            manager.supported = ReadLongs(display_, root_, atoms_.netSupported, XA_ATOM);
-        }
+        if (manager.running) manager.checkWindow = window;
     }
     windowManager_ = std::move(manager);
     return *windowManager_;

@@ -94,7 +94,7 @@ class Connection {
     struct WindowManager {
         bool running = false;
         Window checkWindow = 0;
-        std::vector<long> supported;
+        std::optional<std::vector<long>> supported;  // _NET_SUPPORTED, once asked about
     };
     std::optional<WindowManager> windowManager_;
     bool windowManagerChanged();

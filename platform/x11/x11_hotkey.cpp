@@ -15,16 +15,13 @@ namespace {
 
 constexpr unsigned int kRelevantModifiers = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
 
-unsigned int ModifierMaskOf(Display* display, KeySym keysym) {
+unsigned int ModifierMaskOf(Display* display, const XModifierKeymap& map, KeySym keysym) {
     const KeyCode code = XKeysymToKeycode(display, keysym);
     if (!code) return 0;
-    XModifierKeymap* map = XGetModifierMapping(display);
-    unsigned int mask = 0;
-    for (int modifier = 0; modifier < 8 && !mask; ++modifier)
-        for (int i = 0; i < map->max_keypermod; ++i)
-            if (map->modifiermap[modifier * map->max_keypermod + i] == code) mask = 1u << modifier;
-    XFreeModifiermap(map);
-    return mask;
+    for (int modifier = 0; modifier < 8; ++modifier)
+        for (int i = 0; i < map.max_keypermod; ++i)
+            if (map.modifiermap[modifier * map.max_keypermod + i] == code) return 1u << modifier;
+    return 0;
 }
 
 unsigned int MasksOf(unsigned modifiers) {
@@ -64,9 +61,12 @@ HotKeys::~HotKeys() {
 
 std::vector<unsigned int> HotKeys::lockCombinations() const {
     std::vector<unsigned int> locks = {LockMask};
-    for (KeySym lock : {XK_Num_Lock, XK_Scroll_Lock}) {
-        const unsigned int mask = ModifierMaskOf(display_, lock);
-        if (mask && mask != LockMask && (mask & kRelevantModifiers) == 0) locks.push_back(mask);
+    if (XModifierKeymap* map = XGetModifierMapping(display_)) {
+        for (KeySym lock : {XK_Num_Lock, XK_Scroll_Lock}) {
+            const unsigned int mask = ModifierMaskOf(display_, *map, lock);
+            if (mask && mask != LockMask && (mask & kRelevantModifiers) == 0) locks.push_back(mask);
+        }
+        XFreeModifiermap(map);
     }
     std::vector<unsigned int> combinations;
     for (unsigned int subset = 0; subset < (1u << locks.size()); ++subset) {

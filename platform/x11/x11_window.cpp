@@ -280,6 +280,7 @@ void Windows::show(WindowHandle handle) {
     record->iconic = record->hidden = record->minimized = false;
     if (managed(*record)) record->placing = record->position;
     if (!managed(*record)) keepOverlayBelow();
+    record->mapSerial = NextRequest(display_);
     XMapWindow(display_, record->id);
     if (record->kind == WindowKind::AlwaysOnTop && connection_->windowManagerRunning())
         sendStateMessage(record->id, connection_->atoms().netWmStateAbove, true);
@@ -573,6 +574,9 @@ void Windows::handleMapped(Record& record) {
 }
 
 void Windows::handleProperty(Record& record, const XPropertyEvent& property, EventQueue& queue) {
+    // Changed before the window was last mapped: by us, setting the window up (a window
+    // manager has its say only once a window is mapped), so nothing to read back.
+    if (property.serial < record.mapSerial || !record.shown) return;
     const Atoms& atoms = connection_->atoms();
     if (property.atom == atoms.wmState) {
         const auto state = ReadLongs(display_, record.id, atoms.wmState, atoms.wmState);

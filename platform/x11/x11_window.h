@@ -65,6 +65,7 @@ class Windows {
         std::optional<Point> placing;  // where showing put it, until it is mapped
         PointerShape cursor = PointerShape::Arrow;
         unsigned long unmapSerial = 0;   // the request that last unmapped it
+        unsigned long mapSerial = 0;     // the request that last mapped it
         bool focusWhenViewable = false;  // activated before it could take the focus
     };
     struct Drag {
