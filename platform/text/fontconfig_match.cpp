@@ -11,13 +11,12 @@
 //   short of the request, so the rasteriser can embolden or slant it.
 // - the configuration (the user's and the system's files, then every font directory's
 //   cache) loads on a thread started with the engine, so that reading it overlaps with
-//   opening the display and putting the first window up; the first match waits for it;
+//   opening the display and putting the first window up, or by the first match;
 // - released on request once the program has its fonts (most of its memory then), and
-//   loaded again, where the caller is, by the next match;
+//   loaded again, where the caller is, by the next match; libfontconfig is open only
+//   while a configuration is held (fontconfig_library.h);
 // Follows the fontconfig user and developer documentation (fontconfig-devel, fonts-conf).
 #include "platform/text/fontconfig_match.h"
-
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -29,14 +28,18 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/text/fontconfig_library.h"
+
 namespace huevista {
 namespace {
 
 struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+    const FontconfigLibrary* fc;
+    void operator()(FcPattern* pattern) const { fc->FcPatternDestroy(pattern); }
 };
 struct FontSetDeleter {
-    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+    const FontconfigLibrary* fc;
+    void operator()(FcFontSet* set) const { fc->FcFontSetDestroy(set); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
@@ -53,28 +56,29 @@ constexpr StandIn kStandIns[] = {
     {"Microsoft Sans Serif", {"Liberation Sans", "Arimo", "Arial"}},
 };
 
-void AddFamily(FcPattern* pattern, const char* family) {
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+void AddFamily(const FontconfigLibrary& fc, FcPattern* pattern, const char* family) {
+    fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
 }
 
 enum class Fallback { None, SansSerif };
 
-PatternPtr RequestPattern(FcConfig* config, const FontSpec& request, double pixelSize,
-                          Fallback fallback) {
-    PatternPtr pattern(FcPatternCreate());
-    if (!pattern) return nullptr;
+PatternPtr RequestPattern(const FontconfigLibrary& fc, FcConfig* config, const FontSpec& request,
+                          double pixelSize, Fallback fallback) {
+    PatternPtr pattern(fc.FcPatternCreate(), {&fc});
+    if (!pattern) return pattern;
     for (const StandIn& standIn : kStandIns)
         if (SameFamily(request.face, standIn.face))
             for (const char* family : standIn.families)
-                AddFamily(pattern.get(), family);
-    AddFamily(pattern.get(), request.face.c_str());
-    if (fallback == Fallback::SansSerif) AddFamily(pattern.get(), "sans-serif");
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT,
-                        request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelSize);
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
+                AddFamily(fc, pattern.get(), family);
+    AddFamily(fc, pattern.get(), request.face.c_str());
+    if (fallback == Fallback::SansSerif) AddFamily(fc, pattern.get(), "sans-serif");
+    fc.FcPatternAddInteger(pattern.get(), FC_WEIGHT,
+                           request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.FcPatternAddInteger(pattern.get(), FC_SLANT,
+                           request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc.FcPatternAddDouble(pattern.get(), FC_PIXEL_SIZE, pixelSize);
+    fc.FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    fc.FcDefaultSubstitute(pattern.get());
     return pattern;
 }
 
@@ -86,12 +90,12 @@ std::string Lowered(const char* text) {
 }
 
 // A proportional face whose family is called sans ("DejaVu Sans", "Noto Sans", ...).
-bool NamedSans(const FcPattern* face) {
+bool NamedSans(const FontconfigLibrary& fc, const FcPattern* face) {
     int spacing = FC_PROPORTIONAL;
-    FcPatternGetInteger(face, FC_SPACING, 0, &spacing);
+    fc.FcPatternGetInteger(face, FC_SPACING, 0, &spacing);
     if (spacing >= FC_DUAL) return false;
     FcChar8* family = nullptr;
-    for (int i = 0; FcPatternGetString(face, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+    for (int i = 0; fc.FcPatternGetString(face, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
         const std::string name = Lowered(reinterpret_cast<const char*>(family));
         if (name.find("sans") != std::string::npos && name.find("mono") == std::string::npos)
             return true;
@@ -99,15 +103,16 @@ bool NamedSans(const FcPattern* face) {
     return false;
 }
 
-bool Locate(const FcPattern* face, const FontSpec& request, FaceLocation& out) {
+bool Locate(const FontconfigLibrary& fc, const FcPattern* face, const FontSpec& request,
+            FaceLocation& out) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+    if (fc.FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
     int index = 0;
-    FcPatternGetInteger(face, FC_INDEX, 0, &index);
+    fc.FcPatternGetInteger(face, FC_INDEX, 0, &index);
     int weight = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(face, FC_WEIGHT, 0, &weight);
+    fc.FcPatternGetInteger(face, FC_WEIGHT, 0, &weight);
     int slant = FC_SLANT_ROMAN;
-    FcPatternGetInteger(face, FC_SLANT, 0, &slant);
+    fc.FcPatternGetInteger(face, FC_SLANT, 0, &slant);
 
     out.file = reinterpret_cast<const char*>(file);
     out.index = index;
@@ -117,11 +122,11 @@ bool Locate(const FcPattern* face, const FontSpec& request, FaceLocation& out) {
     return true;
 }
 
-bool HasCacheDirs(FcConfig* config) {
-    FcStrList* dirs = FcConfigGetCacheDirs(config);
+bool HasCacheDirs(const FontconfigLibrary& fc, FcConfig* config) {
+    FcStrList* dirs = fc.FcConfigGetCacheDirs(config);
     if (!dirs) return false;
-    const bool any = FcStrListNext(dirs) != nullptr;
-    FcStrListDone(dirs);
+    const bool any = fc.FcStrListNext(dirs) != nullptr;
+    fc.FcStrListDone(dirs);
     return any;
 }
 
@@ -131,14 +136,15 @@ bool HasCacheDirs(FcConfig* config) {
 // descriptions of the configuration snippets not enabled (for fc-conflist), which match
 // nothing; a configuration that fails to load or names no cache directory gets
 // fontconfig's own handling.
-FcConfig* LoadConfig(const std::string& file) {
-    FcConfig* config = FcConfigCreate();
+FcConfig* LoadConfig(const FontconfigLibrary* fc, const std::string& file) {
+    if (!fc) return nullptr;
+    FcConfig* config = fc->FcConfigCreate();
     if (!config) return nullptr;
-    if (FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue) &&
-        HasCacheDirs(config) && FcConfigBuildFonts(config))
+    if (fc->FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue) &&
+        HasCacheDirs(*fc, config) && fc->FcConfigBuildFonts(config))
         return config;
-    FcConfigDestroy(config);
-    return FcInitLoadConfigAndFonts();
+    fc->FcConfigDestroy(config);
+    return fc->FcInitLoadConfigAndFonts();
 }
 
 }  // namespace
@@ -154,60 +160,59 @@ FontconfigMatcher::FontconfigMatcher(Loading loading) {
     // The file FONTCONFIG_FILE names, as the engine starts; else the system's.
     const char* named = std::getenv("FONTCONFIG_FILE");
     file_ = named && *named ? named : "fonts.conf";
-    if (loading == Loading::WhenFirstAsked) {
-        unloaded_ = true;
-        return;
-    }
+    if (loading == Loading::WhenFirstAsked) return;
+    fc_ = AcquireFontconfig();
     try {
-        loading_ = std::async(std::launch::async, LoadConfig, file_);
+        loading_ = std::async(std::launch::async, LoadConfig, fc_, file_);
     } catch (const std::system_error&) {
-        config_ = LoadConfig(file_);  // no thread to be had: load it now
+        config_ = LoadConfig(fc_, file_);  // no thread to be had: load it now
     }
 }
 
 FontconfigMatcher::~FontconfigMatcher() {
-    if (loading_.valid()) config_ = loading_.get();
-    if (config_) FcConfigDestroy(config_);
+    release();
 }
 
 FcConfig* FontconfigMatcher::config() {
     if (loading_.valid()) config_ = loading_.get();
-    if (unloaded_) {
-        unloaded_ = false;
-        config_ = LoadConfig(file_);
+    if (!fc_) {
+        fc_ = AcquireFontconfig();
+        config_ = LoadConfig(fc_, file_);
     }
     return config_;
 }
 
 void FontconfigMatcher::release() {
-    if (unloaded_) return;
     if (loading_.valid()) config_ = loading_.get();
-    if (config_) FcConfigDestroy(config_);
+    if (config_) fc_->FcConfigDestroy(config_);
     config_ = nullptr;
-    unloaded_ = true;
+    if (fc_) ReleaseFontconfig();
+    fc_ = nullptr;
 }
 
 bool FontconfigMatcher::findFace(const FontSpec& request, double pixelSize,
                                  const std::function<bool(const FaceLocation&)>& accept) {
     FcConfig* const loaded = config();
     if (!loaded) return false;
-    const PatternPtr pattern = RequestPattern(loaded, request, pixelSize, Fallback::None);
+    const FontconfigLibrary& fc = *fc_;
+    const PatternPtr pattern = RequestPattern(fc, loaded, request, pixelSize, Fallback::None);
     if (!pattern) return false;
 
     FaceLocation best;
     FcResult result = FcResultNoMatch;
-    const PatternPtr match(FcFontMatch(loaded, pattern.get(), &result));
-    if (match && Locate(match.get(), request, best) && accept(best)) return true;
+    const PatternPtr match(fc.FcFontMatch(loaded, pattern.get(), &result), {&fc});
+    if (match && Locate(fc, match.get(), request, best) && accept(best)) return true;
 
-    const PatternPtr fallback = RequestPattern(loaded, request, pixelSize, Fallback::SansSerif);
+    const PatternPtr fallback = RequestPattern(fc, loaded, request, pixelSize, Fallback::SansSerif);
     if (!fallback) return false;
-    const FontSetPtr all(FcFontSort(loaded, fallback.get(), FcFalse, nullptr, &result));
+    const FontSetPtr all(fc.FcFontSort(loaded, fallback.get(), FcFalse, nullptr, &result), {&fc});
     if (!all) return false;
     std::vector<const FcPattern*> faces(all->fonts, all->fonts + all->nfont);
-    std::stable_partition(faces.begin(), faces.end(), NamedSans);
+    std::stable_partition(faces.begin(), faces.end(),
+                          [&](const FcPattern* face) { return NamedSans(fc, face); });
     for (const FcPattern* face : faces) {
         FaceLocation location;
-        if (!Locate(face, request, location)) continue;
+        if (!Locate(fc, face, request, location)) continue;
         if (location.file == best.file && location.index == best.index) continue;  // refused
         if (accept(location)) return true;
     }

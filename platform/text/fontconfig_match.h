@@ -12,6 +12,8 @@ struct _FcConfig;
 
 namespace huevista {
 
+struct FontconfigLibrary;
+
 // One installed face that stands in for a requested font, and the styles FreeType has to
 // fake because the face lacks them.
 struct FaceLocation {
@@ -53,9 +55,10 @@ class FontconfigMatcher {
     _FcConfig* config();
 
     std::string file_;  // the configuration file, as named when the matcher was made
+    // The library while a configuration is held or loading; without it, findFace loads one.
+    const FontconfigLibrary* fc_ = nullptr;
     std::future<_FcConfig*> loading_;
     _FcConfig* config_ = nullptr;
-    bool unloaded_ = false;  // no configuration held (not read yet, or released): findFace reads it
 };
 
 }  // namespace huevista
