@@ -74,8 +74,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened with dlopen at the first look at the monitors (libXext: the first capture or tool
-# tip), so that start-up does not load them; the scan cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxext6, libxrandr2, libxinerama1")
+# tip; libfontconfig: once the first frame is up, to confirm its faces), so that start-up
+# does not load them; the scan cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxext6, libxrandr2, libxinerama1, libfontconfig1")
 # Opened with dlopen in Wayland sessions only (the desktop's portals over D-Bus; the
 # native Wayland backend's libraries), so the shared-library scan cannot see them; the
 # program runs on X11 without them.

@@ -63,8 +63,8 @@ for name in "${!expected_fields[@]}"; do
         fail "$name is '$(field "$name")', expected '${expected_fields[$name]}'"
 done
 # The dependencies come from dpkg-shlibdeps: the libraries the program links, each
-# with the package that holds it, and versions where the symbols need them; and the two
-# it opens at its first look at the monitors. A release build has the C++ runtime linked
+# with the package that holds it, and versions where the symbols need them; and those it
+# opens when first needed (the monitors, shared memory, the font configuration). A release build has the C++ runtime linked
 # in, so libstdc++6 is there only when the program links it.
 depends=$(field Depends)
 libraries=(libc6 libx11-6 libxext6 libfreetype6 libfontconfig1 libxrandr2 libxinerama1)
@@ -78,6 +78,10 @@ done
 # of them, and the package only recommends them.
 readelf -d "$BUILD_DIR/huevista" | grep -E 'NEEDED.*(libwayland|libxkbcommon|libffi)' &&
     fail "the program links the Wayland libraries"
+# Nor fontconfig: the first frame is drawn with the faces expected, the configuration read
+# once it is up.
+readelf -d "$BUILD_DIR/huevista" | grep -E 'NEEDED.*libfontconfig' &&
+    fail "the program links libfontconfig"
 recommends=$(field Recommends)
 wayland_libraries=(libwayland-client0 libwayland-cursor0 libxkbcommon0)
 for library in "${wayland_libraries[@]}"; do
