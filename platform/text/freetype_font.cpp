@@ -18,12 +18,7 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -93,23 +88,6 @@ bool CopyCoverage(const FT_Bitmap& bitmap, RasterGlyph& glyph) {
     return true;
 }
 
-// FreeType's reads from the file: `count` bytes at `offset`, or with no count a seek,
-// which answers 0 when it succeeds.
-unsigned long ReadFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
-                       unsigned long count) {
-    const int file = static_cast<int>(stream->descriptor.value);
-    if (count == 0) return offset <= stream->size ? 0 : 1;
-    unsigned long done = 0;
-    while (done < count) {
-        const ssize_t got =
-            pread(file, buffer + done, count - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        done += static_cast<unsigned long>(got);
-    }
-    return done;
-}
-
 // The size fontconfig hears of; it only tells bitmap strikes and optical sizes apart,
 // so a cell height passes for an em.
 double PatternPixelSize(const FontSpec& request) {
@@ -117,56 +95,33 @@ double PatternPixelSize(const FontSpec& request) {
     return height * request.dpi / 96.0;
 }
 
-void CloseFile(FT_Stream stream) {
-    close(static_cast<int>(stream->descriptor.value));
-    stream->descriptor.value = -1;
-}
-
-// A stream over the file, or null when it cannot be opened.
-std::unique_ptr<FT_StreamRec> OpenFile(const std::string& path) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return nullptr;
-    struct stat status {};
-    if (fstat(file, &status) != 0 || status.st_size <= 0) {
-        close(file);
-        return nullptr;
-    }
-    auto stream = std::make_unique<FT_StreamRec>();
-    stream->size = static_cast<unsigned long>(status.st_size);
-    stream->descriptor.value = file;
-    stream->read = ReadFile;
-    stream->close = CloseFile;
-    return stream;
-}
-
 }  // namespace
 
 std::unique_ptr<FreeTypeFont> FreeTypeFont::Open(FT_Library library, const FaceLocation& location,
                                                  const FontSpec& request) {
-    std::unique_ptr<FT_StreamRec> stream = OpenFile(location.file);
-    if (!stream) return nullptr;
+    std::unique_ptr<FontFile> file = FontFile::Open(location.file);
+    if (!file) return nullptr;
     FT_Open_Args arguments{};
     arguments.flags = FT_OPEN_STREAM;
-    arguments.stream = stream.get();
+    arguments.stream = file->stream();
     FT_Face face = nullptr;
     // A face that fails to open has closed the stream already.
     if (FT_Open_Face(library, &arguments, location.index, &face) != 0) return nullptr;
-    std::unique_ptr<FreeTypeFont> font(
-        new FreeTypeFont(face, std::move(stream), location, request));
+    std::unique_ptr<FreeTypeFont> font(new FreeTypeFont(face, std::move(file), location, request));
     if (!font->applySize()) return nullptr;
     return font;
 }
 
-FreeTypeFont::FreeTypeFont(FT_Face face, std::unique_ptr<FT_StreamRec> stream,
+FreeTypeFont::FreeTypeFont(FT_Face face, std::unique_ptr<FontFile> file,
                            const FaceLocation& location, const FontSpec& request)
     : RasterFont(request),
-      stream_(std::move(stream)),
+      file_(std::move(file)),
       face_(face),
       synthesiseBold_(location.synthesiseBold),
       synthesiseOblique_(location.synthesiseOblique && FT_IS_SCALABLE(face)) {}
 
 FreeTypeFont::~FreeTypeFont() {
-    FT_Done_Face(face_);  // closes the stream, which goes after it
+    FT_Done_Face(face_);  // closes the file, which goes after it
 }
 
 bool FreeTypeFont::applySize() {
@@ -258,14 +213,16 @@ std::unique_ptr<FreeTypeFont> OpenDrawableFont(FT_Library library, const FaceLoc
 }
 
 InstalledFont OpenInstalledFont(FT_Library library, FontconfigMatcher& matcher,
-                                const FontSpec& request) {
+                                const FontSpec& request, const FaceLocation* open) {
     InstalledFont installed;
-    matcher.findFace(request, PatternPixelSize(request), [&](const FaceLocation& face) {
-        installed.font = OpenDrawableFont(library, face, request);
-        installed.location = face;
-        return installed.font != nullptr;
-    });
-    if (!installed.font) installed.location = {};
+    const bool found =
+        matcher.findFace(request, PatternPixelSize(request), [&](const FaceLocation& face) {
+            installed.location = face;
+            if (open && face == *open) return true;
+            installed.font = OpenDrawableFont(library, face, request);
+            return installed.font != nullptr;
+        });
+    if (!found) installed.location = {};
     return installed;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/text.h"
+#include "platform/text/font_file.h"
 #include "platform/text/fontconfig_match.h"
 #include "platform/text/raster_font.h"
 
@@ -23,14 +24,15 @@ class FreeTypeFont final : public RasterFont {
     // character, and a cell of ordinary proportions. A math or symbol face that fontconfig
     // offers for want of anything better fails, as its text would be lost in its boxes.
     bool drawsPlainText() const;
+    void trim() override { file_->dropBlocks(); }
 
   private:
-    FreeTypeFont(FT_Face face, std::unique_ptr<FT_StreamRec> stream, const FaceLocation& location,
+    FreeTypeFont(FT_Face face, std::unique_ptr<FontFile> file, const FaceLocation& location,
                  const FontSpec& request);
     bool applySize();
     RasterGlyph rasterise(char32_t character) override;
 
-    std::unique_ptr<FT_StreamRec> stream_;  // the file the face reads, for as long as it lives
+    std::unique_ptr<FontFile> file_;  // the file the face reads, for as long as it lives
     FT_Face face_;
     bool synthesiseBold_;
     bool synthesiseOblique_;
@@ -38,13 +40,15 @@ class FreeTypeFont final : public RasterFont {
 };
 
 // The best installed face for a request that can draw plain text, as fontconfig ranks them,
-// and where it is; the font is null when no installed face can.
+// and where it is; the font is null when no installed face can. A face at `open` is one
+// open already, so known to draw: it is taken as it comes, not opened again, and then the
+// location is `*open` and the font null.
 struct InstalledFont {
     std::unique_ptr<FreeTypeFont> font;
     FaceLocation location;
 };
 InstalledFont OpenInstalledFont(FT_Library library, FontconfigMatcher& matcher,
-                                const FontSpec& request);
+                                const FontSpec& request, const FaceLocation* open = nullptr);
 
 // The face at `location` for the request, when FreeType can read it and it can draw plain
 // text; else null.

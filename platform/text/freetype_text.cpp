@@ -95,9 +95,10 @@ class Engine final : public FreeTypeTextEngine {
         for (ResolvedFont& resolved : fonts_) {
             if (!resolved.expected) continue;
             InstalledFont configured =
-                library_ ? OpenInstalledFont(library_, matcher_, resolved.font->request())
+                library_ ? OpenInstalledFont(library_, matcher_, resolved.font->request(),
+                                             &*resolved.expected)
                          : InstalledFont{};
-            if (!configured.font || configured.location != *resolved.expected) {
+            if (configured.location != *resolved.expected) {
                 resolved.font =
                     withBuiltInFallback(std::move(configured.font), resolved.font->request());
                 changed = true;
@@ -107,7 +108,11 @@ class Engine final : public FreeTypeTextEngine {
         return changed;
     }
 
-    void releaseFontLookup() override { matcher_.release(); }
+    void releaseFontLookup() override {
+        matcher_.release();
+        for (ResolvedFont& resolved : fonts_)
+            resolved.font->trim();
+    }
 
   private:
     // The expected face for the request, while the fonts are not confirmed, when it is

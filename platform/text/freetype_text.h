@@ -23,8 +23,9 @@ class FreeTypeTextEngine : public TextEngine {
     // changed, so that the text drawn with it must be drawn again.
     virtual bool confirmFonts() = 0;
     // Gives back fontconfig's configuration (the parsed files and the mapped caches,
-    // most of the program's memory after its first frame); the next font not resolved yet
-    // loads it again. Fonts already resolved are kept and draw as before.
+    // most of the program's memory after its first frame), and the parts of the font files
+    // kept for reading them; the next font not resolved yet loads the configuration again.
+    // Fonts already resolved are kept and draw as before.
     virtual void releaseFontLookup() = 0;
 };
 std::unique_ptr<FreeTypeTextEngine> CreateFreeTypeTextEngineForFirstFrame(

@@ -40,6 +40,9 @@ class RasterFont {
     // The glyph for a character, rasterised on first use and kept: a repaint of the same
     // text rasterises nothing.
     const RasterGlyph& glyph(char32_t character);
+    // Gives back what it keeps only to work faster (it works as before, a little slower at
+    // first).
+    virtual void trim() {}
 
   protected:
     explicit RasterFont(const FontSpec& request) : request_(request) {}
