@@ -1,6 +1,7 @@
 // Top-level windows.
 // - borderless through _MOTIF_WM_HINTS (decorations off), always on top through EWMH
-//   _NET_WM_STATE_ABOVE (the property before mapping, a client message to the root after),
+//   _NET_WM_STATE_ABOVE (the property before mapping; when shown again, a client message
+//   to the root after),
 //   taskbar and pager hiding through _NET_WM_STATE_SKIP_TASKBAR/_SKIP_PAGER;
 // - the requested position honoured through WM_NORMAL_HINTS (USPosition, PPosition)
 //   with static gravity: a position is the client area's, as the program means it,
@@ -282,7 +283,10 @@ void Windows::show(WindowHandle handle) {
     if (!managed(*record)) keepOverlayBelow();
     record->mapSerial = NextRequest(display_);
     XMapWindow(display_, record->id);
-    if (record->kind == WindowKind::AlwaysOnTop && connection_->windowManagerRunning())
+    // A window's first mapping takes its initial state from the property (EWMH); one the
+    // window manager has had before is asked again, in case it kept the state it had.
+    if (record->kind == WindowKind::AlwaysOnTop && record->hiddenOnce &&
+        connection_->windowManagerRunning())
         sendStateMessage(record->id, connection_->atoms().netWmStateAbove, true);
     if (!managed(*record)) keepOverlayBelow();
     XFlush(display_);
