@@ -58,7 +58,7 @@ class X11Platform final : public Platform {
           hotKeys_(connection),
           tray_(connection),
           text_(std::move(text)),
-          rootSize_(screen_.desktopSize()) {
+          rootSize_(screen_.sizeAtConnection()) {
         // The root's structure: changes of the screen and its monitors, tray hosts and settings
         // managers announcing themselves (MANAGER); its substructure: top-level windows changing
         // places in the stack; its properties: the resources (Xft.dpi) changing.

@@ -31,6 +31,12 @@ Size Screen::desktopSize() const {
     return {static_cast<int>(width), static_cast<int>(height)};
 }
 
+Size Screen::sizeAtConnection() const {
+    Display* display = connection_->display();
+    return {DisplayWidth(display, connection_->screen()),
+            DisplayHeight(display, connection_->screen())};
+}
+
 Point Screen::pointerPosition() const {
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, windowX = 0, windowY = 0;

@@ -15,6 +15,8 @@ class Screen {
     explicit Screen(std::shared_ptr<Connection> connection);
 
     Size desktopSize() const;
+    // The size the server gave when the connection was made, without asking it again.
+    Size sizeAtConnection() const;
     Rect virtualScreen() const { return Rect::FromSize({0, 0}, desktopSize()); }
     // Where the pointer is on this screen; the origin while it is on another screen.
     Point pointerPosition() const;
