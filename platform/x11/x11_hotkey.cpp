@@ -61,11 +61,16 @@ HotKeys::~HotKeys() {
 
 std::vector<unsigned int> HotKeys::lockCombinations() const {
     std::vector<unsigned int> locks = {LockMask};
-    if (XModifierKeymap* map = XGetModifierMapping(display_)) {
-        for (KeySym lock : {XK_Num_Lock, XK_Scroll_Lock}) {
-            const unsigned int mask = ModifierMaskOf(display_, *map, lock);
-            if (mask && mask != LockMask && (mask & kRelevantModifiers) == 0) locks.push_back(mask);
-        }
+    const auto add = [&](unsigned int mask) {
+        if (mask && mask != LockMask && (mask & kRelevantModifiers) == 0) locks.push_back(mask);
+    };
+    if (xkbEventBase_ >= 0) {
+        // The keyboard map Xlib fetched to find the key holds the modifier map too.
+        for (KeySym lock : {XK_Num_Lock, XK_Scroll_Lock})
+            add(XkbKeysymToModifiers(display_, lock) & 0xFF);
+    } else if (XModifierKeymap* map = XGetModifierMapping(display_)) {
+        for (KeySym lock : {XK_Num_Lock, XK_Scroll_Lock})
+            add(ModifierMaskOf(display_, *map, lock));
         XFreeModifiermap(map);
     }
     std::vector<unsigned int> combinations;
