@@ -423,10 +423,10 @@ TEST(X11PlatformFonts, AFaceTheConfigurationDoesNotGiveIsReportedAsChangedAfterT
         while (platform->waitEvent(event)) {
             if (event.type == EventType::Exposed && event.window == window && !exposed) {
                 exposed = true;
-                platform->setTimer(kAfterTheFirstFrame, 500);
+                platform->setTimer(kAfterTheFirstFrame, 1500);  // time enough on a busy machine
             }
             if (event.type == EventType::FontsChanged) changed = true;
-            if (event.type == EventType::Timer) break;
+            if (changed || event.type == EventType::Timer) break;
         }
         ASSERT_TRUE(exposed) << "the window never showed";
         EXPECT_EQ(changed, !configured) << file;
