@@ -36,6 +36,9 @@ drag_window "$ABOUT" 10 150 -200 -120
 moved_x=$((CENTRED_X - 200)) moved_y=$((CENTRED_Y - 120))
 poll 5 has_geometry "$ABOUT" "$moved_x $moved_y $ABOUT_WIDTH $ABOUT_HEIGHT IsViewable" ||
     fail "after the drag the About window is at '$(geometry "$ABOUT")'"
+# A window manager moving a window holds the keyboard until it has seen the button go up
+# (xfwm4 takes Esc then as the end of the move, and puts the window back).
+expect 5 "the window manager kept the keyboard after the drag" "$E2E_TOOLS/keyboard_free"
 close_with_escape
 
 step "it opens again where it was dragged to"
