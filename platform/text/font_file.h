@@ -5,7 +5,6 @@
 #include FT_SYSTEM_H
 
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
