@@ -76,6 +76,7 @@ enum class EventType {
     Minimized,       // the user or the window manager minimised the window
     Moved,           // the window was moved: by the program (moveWindow) or a caption drag
     HotKey,          // the registered system-wide key was pressed
+    HotKeyTaken,     // the key registered is another program's after all: not ours
     TrayClick,       // the tray icon was clicked
     DisplayChanged,  // the screen's size or arrangement changed
     DpiChanged,      // the window's dpi changed: moved to another monitor, or a new setting
@@ -202,7 +203,9 @@ class Platform {
     virtual bool setClipboardText(std::string_view utf8) = 0;
 
     // One system-wide hot key per window. False, with nothing registered, when another
-    // program holds the key or the desktop has no keys for programs (CommandOnly).
+    // program holds the key or the desktop has no keys for programs (CommandOnly). A key
+    // registered before any window is shown may be taken once the first frame is up: a
+    // refusal then comes as HotKeyTaken.
     virtual bool registerHotKey(WindowHandle window, HotKey key) = 0;
     virtual void unregisterHotKey(WindowHandle window) = 0;
     virtual HotKeyReach hotKeyReach() = 0;

@@ -131,8 +131,10 @@ void Application::dispatch(const Event& event) {
                 form->update();
             }
             return;
-        case EventType::HotKey: {
-            toolTip_->dismiss();  // a key like any other, and the tip must not be in a pick
+        case EventType::HotKey:
+        case EventType::HotKeyTaken: {
+            // A key like any other, and the tip must not be in a pick.
+            if (event.type == EventType::HotKey) toolTip_->dismiss();
             Form* target = findForm(event.window);
             if (target == nullptr) target = mainForm();
             if (target != nullptr) target->handleEvent(event);

@@ -165,6 +165,7 @@ HitTest TfrmMainForm::WMNCHitTest(Point screenPoint) {
 
 void TfrmMainForm::handleEvent(const Event& event) {
     if (event.type == EventType::HotKey) StartPicking();
+    if (event.type == EventType::HotKeyTaken) ShowHotKeyState(false);
     Form::handleEvent(event);
 }
 
@@ -204,6 +205,11 @@ void TfrmMainForm::cbHotKeyClick(Control&) {
 // The check box shows whether the key really is ours: another program may hold it.
 bool TfrmMainForm::RegisterPickHotKey() {
     const bool registered = platform().registerHotKey(handle(), kPickHotKey);
+    ShowHotKeyState(registered);
+    return registered;
+}
+
+void TfrmMainForm::ShowHotKeyState(bool registered) {
     cbHotKey.setChecked(registered);
     switch (platform().hotKeyReach()) {
         case HotKeyReach::Everywhere:
@@ -216,7 +222,6 @@ bool TfrmMainForm::RegisterPickHotKey() {
             cbHotKey.setHint(kHotKeyByCommandHint);
             break;
     }
-    return registered;
 }
 
 void TfrmMainForm::UnregisterPickHotKey() {

@@ -54,6 +54,8 @@ class TfrmMainForm : public Form {
     void CoolTrayIconStartup(TrayIcon& sender, bool& showMainWindow);
     bool RegisterPickHotKey();
     void UnregisterPickHotKey();
+    // The check box and its hint for a key that is ours, or is not.
+    void ShowHotKeyState(bool registered);
     void ShowFromTray();
     void StartPicking() { picker.StartPicking(); }
     void tbZoomFactorChange(Control& sender);

@@ -76,10 +76,13 @@ class X11Platform final : public Platform {
         return windows_.create(options);
     }
     void destroyWindow(WindowHandle window) override {
-        hotKeys_.unregisterKey(window);
+        unregisterHotKey(window);
         windows_.destroy(window);
     }
-    void showWindow(WindowHandle window) override { windows_.show(window); }
+    void showWindow(WindowHandle window) override {
+        windows_.show(window);
+        windowShown_ = true;
+    }
     // Mapped first: the window manager frames and maps the window while the program paints
     // it, and the picture goes to the server once, at the first Expose.
     bool showsBeforePainting() const override { return true; }
@@ -103,6 +106,10 @@ class X11Platform final : public Platform {
 
     bool waitEvent(Event& event) override {
         while (!pollEvent(event)) {
+            if (pendingKey_ && (painted_ || !windowShown_)) {
+                grabPendingKey();
+                continue;  // it may have queued an event
+            }
             if (painted_ && !settled_ && settleDue()) {
                 settle();
                 continue;  // it may have queued an event
@@ -164,10 +171,20 @@ class X11Platform final : public Platform {
 
     bool registerHotKey(WindowHandle window, HotKey key) override {
         keyFromDesktop_ = services_ && services_->hasGlobalShortcuts();
-        return keyFromDesktop_ ? services_->bindHotKey(key) : hotKeys_.registerKey(window, key);
+        if (keyFromDesktop_) return services_->bindHotKey(key);
+        if (!windowShown_) {
+            // Grabbed once the first frame is up: the grab and its check are two round
+            // trips the first window's mapping need not wait for. A key another program
+            // holds is told then, with HotKeyTaken.
+            hotKeys_.unregisterKey(window);
+            pendingKey_ = PendingKey{window, key};
+            return true;
+        }
+        return hotKeys_.registerKey(window, key);
     }
     void unregisterHotKey(WindowHandle window) override {
         if (keyFromDesktop_) services_->releaseHotKey();
+        if (pendingKey_ && pendingKey_->window == window) pendingKey_.reset();
         hotKeys_.unregisterKey(window);
     }
     // XWayland hands our grab the key only while one of our windows has the focus.
@@ -233,6 +250,16 @@ class X11Platform final : public Platform {
         }
         text_->releaseFontLookup();
         malloc_trim(0);
+    }
+
+    void grabPendingKey() {
+        const PendingKey pending = *pendingKey_;
+        pendingKey_.reset();
+        if (hotKeys_.registerKey(pending.window, pending.key)) return;
+        Event taken;
+        taken.type = EventType::HotKeyTaken;
+        taken.window = pending.window;
+        queue_.push(taken);
     }
 
     void connectToSession() {
@@ -329,8 +356,15 @@ class X11Platform final : public Platform {
     Timers timers_;
     PickRequests pickRequests_;
     std::unique_ptr<FreeTypeTextEngine> text_;
+    bool windowShown_ = false;  // a window has been shown since the start
     bool painted_ = false;
     bool settled_ = false;
+    // A hot key registered before the first window was shown, grabbed once it is painted.
+    struct PendingKey {
+        WindowHandle window;
+        HotKey key;
+    };
+    std::optional<PendingKey> pendingKey_;
     std::optional<Clock::time_point> settleAt_;
     // The desktop's services, only in a Wayland session.
     std::unique_ptr<dbus::SessionServices> services_;

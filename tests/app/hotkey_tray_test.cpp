@@ -91,6 +91,16 @@ TEST_F(HotKeyTakenTest, CheckingTriesAgain) {
     EXPECT_EQ(main().cbHotKey.hint(), "");
 }
 
+// A desktop that grabs the key only once the panel is up tells then that it was taken:
+// the box takes back its claim and says why.
+TEST_F(HotKeyTest, AKeyFoundTakenAfterTheStartUnchecksTheBoxWithAHint) {
+    desktop.post({.type = EventType::HotKeyTaken, .window = main().handle()});
+    run();
+    EXPECT_FALSE(main().cbHotKey.checked());
+    EXPECT_EQ(main().cbHotKey.hint(), TfrmMainForm::kHotKeyTakenHint);
+    EXPECT_TRUE(screenMatchesFullRepaint(main())) << "the box drawn unchecked";
+}
+
 TEST_F(HotKeyTakenTest, ThePickButtonStillWorks) {
     clickOn(main().btnPickColor);
     EXPECT_TRUE(main().picker.FPicking);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl+Shift+P belongs to the program while cbHotKey is checked: another client cannot
 # grab it; cleared, the key is free. When another client holds the key at start-up, the
-# box shows unchecked, and checking it again takes the key once it is free.
+# box shows unchecked once the panel is up, and checking it again takes the key once it is
+# free.
 source "$(dirname "$0")/lib.sh"
 
 tick_shown() { control_has cbHotKeyBox "$TICK_GREEN"; }
@@ -40,7 +41,8 @@ E2E_PIDS+=("$holder")
 expect 5 "grab_key did not take the key" grep -qx held "$E2E_WORK/holder"
 start_huevista
 expect 5 "the check box was not painted" box_painted
-tick_shown && fail "the box shows a tick while another client holds the key"
+# The key is grabbed once the first frame is up: the tick may show in that frame alone.
+expect 5 "the box shows a tick while another client holds the key" no_tick
 
 step "checking the box again while the key is held stays unchecked"
 click_control cbHotKey

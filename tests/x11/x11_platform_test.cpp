@@ -1011,6 +1011,57 @@ TEST_F(X11HotKeyTest, KeyHeldElsewhereFailsWithNothingGrabbed) {
     EXPECT_TRUE(platform_->registerHotKey(panel, kCtrlShiftP));
 }
 
+// A key registered before any window is shown is grabbed once the first frame is up, so
+// that the panel's mapping does not wait for it; one another program holds is then told
+// taken, with none of its combinations kept.
+TEST_F(X11HotKeyTest, AKeyRegisteredBeforeTheFirstWindowIsGrabbedOnceItIsPainted) {
+    constexpr int kAfterTheFirstFrame = 1, kGiveUp = 2;
+    for (const bool heldElsewhere : {false, true}) {
+        SCOPED_TRACE(heldElsewhere ? "held by another program" : "free");
+        std::string error;
+        const auto platform = CreateX11Platform(error);
+        ASSERT_TRUE(platform) << error;
+        if (heldElsewhere) {
+            ASSERT_EQ(grabByOtherClient(0), Success);
+        }
+        WindowOptions options;
+        options.kind = WindowKind::AlwaysOnTop;
+        options.bounds = kPanelBounds;
+        const WindowHandle window = platform->createWindow(options);
+        EXPECT_TRUE(platform->registerHotKey(window, kCtrlShiftP)) << "asked, not yet grabbed";
+        ASSERT_EQ(grabByOtherClient(LockMask), Success) << "nothing grabbed before the frame";
+        releaseByOtherClient(LockMask);
+
+        platform->showWindow(window);
+        platform->setTimer(kGiveUp, 10000);
+        Bitmap content = platform->createBitmap(kPanelBounds.size());
+        bool exposed = false, taken = false;
+        Event event;
+        while (platform->waitEvent(event)) {
+            if (event.type == EventType::Exposed && event.window == window && !exposed) {
+                exposed = true;
+                platform->present(window, content, content.bounds());
+                platform->setTimer(kAfterTheFirstFrame, 300);
+            }
+            if (event.type == EventType::HotKeyTaken) {
+                taken = true;
+                EXPECT_EQ(event.window, window);
+            }
+            if (taken || event.type == EventType::Timer) break;
+        }
+        ASSERT_TRUE(exposed) << "the window never showed";
+        EXPECT_EQ(taken, heldElsewhere);
+        if (heldElsewhere) {
+            releaseByOtherClient(0);
+            EXPECT_EQ(grabByOtherClient(LockMask), Success) << "the partial grabs were undone";
+            releaseByOtherClient(LockMask);
+        } else {
+            EXPECT_EQ(grabByOtherClient(0), BadAccess) << "the key is ours once the frame is up";
+        }
+        platform->destroyWindow(window);
+    }
+}
+
 // ---- tray ----
 
 class X11TrayTest : public X11PlatformTest {
