@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/dbus/screenshot_picture.h"
@@ -106,10 +107,6 @@ class X11Platform final : public Platform {
 
     bool waitEvent(Event& event) override {
         while (!pollEvent(event)) {
-            if (pendingKey_ && (painted_ || !windowShown_)) {
-                grabPendingKey();
-                continue;  // it may have queued an event
-            }
             if (painted_ && !settled_ && settleDue()) {
                 settle();
                 continue;  // it may have queued an event
@@ -122,6 +119,7 @@ class X11Platform final : public Platform {
 
     bool pollEvent(Event& event) override {
         Display* display = connection_->display();
+        if (painted_ || !windowShown_) startDeferred();
         if (services_) services_->dispatch(queue_);
         if (pickRequests_.take()) {  // `huevista --pick`, as the hot key
             Event pick;
@@ -173,8 +171,7 @@ class X11Platform final : public Platform {
         keyFromDesktop_ = services_ && services_->hasGlobalShortcuts();
         if (keyFromDesktop_) return services_->bindHotKey(key);
         if (!windowShown_) {
-            // Grabbed once the first frame is up: the grab and its check are two round
-            // trips the first window's mapping need not wait for. A key another program
+            // Grabbed once the first frame is up (startDeferred): a key another program
             // holds is told then, with HotKeyTaken.
             hotKeys_.unregisterKey(window);
             pendingKey_ = PendingKey{window, key};
@@ -196,9 +193,15 @@ class X11Platform final : public Platform {
     // X11 sessions and for desktops without a watcher.
     bool addTrayIcon(const IconPainter& icon, std::string_view hint) override {
         trayFromDesktop_ = services_ && services_->showTrayIcon(icon, hint);
-        return trayFromDesktop_ || tray_.add(icon, hint);
+        if (trayFromDesktop_) return true;
+        if (!windowShown_) {  // docked once the first frame is up (startDeferred)
+            pendingTray_ = PendingTray{icon, std::string(hint)};
+            return true;
+        }
+        return tray_.add(icon, hint);
     }
     void removeTrayIcon() override {
+        pendingTray_.reset();
         if (trayFromDesktop_) services_->hideTrayIcon();
         tray_.remove();
     }
@@ -252,14 +255,26 @@ class X11Platform final : public Platform {
         malloc_trim(0);
     }
 
-    void grabPendingKey() {
-        const PendingKey pending = *pendingKey_;
-        pendingKey_.reset();
-        if (hotKeys_.registerKey(pending.window, pending.key)) return;
-        Event taken;
-        taken.type = EventType::HotKeyTaken;
-        taken.window = pending.window;
-        queue_.push(taken);
+    // The hot key and the tray icon the program asked for before it showed a window: the
+    // grab and its check, the tray's owner, its visual and the docking are round trips the
+    // first window's mapping need not wait for. They go once the first frame is up, or at
+    // once when no window is shown.
+    void startDeferred() {
+        if (pendingTray_) {
+            const PendingTray tray = std::move(*pendingTray_);
+            pendingTray_.reset();
+            tray_.add(tray.icon, tray.hint);
+        }
+        if (pendingKey_) {
+            const PendingKey key = *pendingKey_;
+            pendingKey_.reset();
+            if (!hotKeys_.registerKey(key.window, key.key)) {
+                Event taken;
+                taken.type = EventType::HotKeyTaken;
+                taken.window = key.window;
+                queue_.push(taken);
+            }
+        }
     }
 
     void connectToSession() {
@@ -359,12 +374,17 @@ class X11Platform final : public Platform {
     bool windowShown_ = false;  // a window has been shown since the start
     bool painted_ = false;
     bool settled_ = false;
-    // A hot key registered before the first window was shown, grabbed once it is painted.
+    // What was asked for before the first window was shown (startDeferred).
     struct PendingKey {
         WindowHandle window;
         HotKey key;
     };
+    struct PendingTray {
+        IconPainter icon;
+        std::string hint;
+    };
     std::optional<PendingKey> pendingKey_;
+    std::optional<PendingTray> pendingTray_;
     std::optional<Clock::time_point> settleAt_;
     // The desktop's services, only in a Wayland session.
     std::unique_ptr<dbus::SessionServices> services_;

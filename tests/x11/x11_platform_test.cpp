@@ -1142,6 +1142,24 @@ TEST_F(X11TrayTest, IconDocksAndReportsClicks) {
     EXPECT_TRUE(WaitUntil([&] { return probe_->findByName(kHint) == 0; }, pump_));
 }
 
+// Asked for before the first window shows, the icon docks once that window's first frame
+// is up: the window's mapping does not wait on the tray.
+TEST_F(X11TrayTest, AnIconAskedForBeforeTheFirstWindowDocksOnceItIsPainted) {
+    ASSERT_TRUE(WaitUntil([&] { return trayHost() != 0; }, pump_)) << "run with --tray";
+    WindowOptions options;
+    options.kind = WindowKind::AlwaysOnTop;
+    options.bounds = kPanelBounds;
+    const WindowHandle panel = platform_->createWindow(options);
+    created_.push_back(static_cast<long>(panel));
+    EXPECT_TRUE(platform_->addTrayIcon(icon(), kHint));
+    platform_->showWindow(panel);
+    EXPECT_EQ(probe_->findByName(kHint), 0u) << "no icon window before the panel's frame";
+    ASSERT_TRUE(waitForEvent(EventType::Exposed, panel));
+    Bitmap content = platform_->createBitmap(kPanelBounds.size());
+    platform_->present(panel, content, content.bounds());
+    EXPECT_TRUE(WaitUntil([&] { return docked(probe_->findByName(kHint)); }, pump_));
+}
+
 TEST_F(X11TrayTest, IconDocksAgainWhenTheTrayRestarts) {
     const char* pid = std::getenv("HUEVISTA_TRAYER_PID");
     const char* command = std::getenv("HUEVISTA_TRAYER_COMMAND");
@@ -1170,7 +1188,9 @@ TEST_F(X11TrayTest, IconDocksAgainWhenTheTrayRestarts) {
     std::string error;
     const auto late = CreateX11Platform(error);
     ASSERT_TRUE(late);
-    EXPECT_FALSE(late->addTrayIcon(icon(), "Huevista late icon"));
+    // It shows no window: the icon is docked, or waits for a tray, at its first look at
+    // its events.
+    late->addTrayIcon(icon(), "Huevista late icon");
     restartedTrayer = x11test::StartProgram(Split(command, ' '));
     ASSERT_GT(restartedTrayer, 0);
     const x11test::Pump both = [&] {
