@@ -563,18 +563,31 @@ void Windows::handleConfigure(Record& record, const XConfigureEvent& configure, 
 
 // Some window managers place a window they map away from where it asked, even with
 // static gravity (i3 by the border and title bar it would have had): once mapped, it is
-// asked once more, as a move, which they honour.
+// asked once more, as a move, which they honour. The look is a round trip: it waits until
+// the events read are handled, so that the window's first Expose (with the map's
+// notification, as a rule) has its picture put first.
 void Windows::handleMapped(Record& record) {
-    if (!record.placing) return;
-    const Point wanted = *record.placing;
-    record.placing.reset();
-    Point at;
-    Window child = 0;
-    XTranslateCoordinates(display_, record.id, connection_->root(), 0, 0, &at.x, &at.y, &child);
-    if (at == wanted) return;
-    record.position = wanted;
-    XMoveWindow(display_, record.id, wanted.x, wanted.y);
-    XFlush(display_);
+    if (record.placing) record.placementDue = true;
+}
+
+bool Windows::checkPlacements() {
+    bool checked = false;
+    for (auto& [handle, record] : windows_) {
+        if (!record.placementDue) continue;
+        record.placementDue = false;
+        if (!record.placing || !record.id) continue;
+        const Point wanted = *record.placing;
+        record.placing.reset();
+        checked = true;
+        Point at;
+        Window child = 0;
+        XTranslateCoordinates(display_, record.id, connection_->root(), 0, 0, &at.x, &at.y, &child);
+        if (at == wanted) continue;
+        record.position = wanted;
+        XMoveWindow(display_, record.id, wanted.x, wanted.y);
+        XFlush(display_);
+    }
+    return checked;
 }
 
 void Windows::handleProperty(Record& record, const XPropertyEvent& property, EventQueue& queue) {

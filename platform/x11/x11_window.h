@@ -39,6 +39,9 @@ class Windows {
     bool owns(Window window) const { return findByWindow(window) != nullptr; }
     // Events of our windows, and the root's substructure (restacking the overlay).
     void handle(XEvent& event, EventQueue& queue);
+    // Checks where the windows mapped since the last call landed (a round trip), and asks
+    // again for a place a window manager ignored; true when it looked at any.
+    bool checkPlacements();
     // Tells each of our windows, shown or not, that the display's dpi is now `dpi`.
     void reportDpi(int dpi, EventQueue& queue) const;
 
@@ -67,6 +70,7 @@ class Windows {
         unsigned long unmapSerial = 0;   // the request that last unmapped it
         unsigned long mapSerial = 0;     // the request that last mapped it
         bool focusWhenViewable = false;  // activated before it could take the focus
+        bool placementDue = false;       // mapped: where it landed is to be checked
     };
     struct Drag {
         Window window = 0;
