@@ -135,7 +135,7 @@ class X11Platform final : public Platform {
                 return queue_.pop(event);
             if (XPending(display) == 0) {
                 // Idle: what waited for the events read to be handled first.
-                if (queue_.empty() && windows_.checkPlacements()) continue;
+                if (queue_.empty() && windows_.runDeferred()) continue;
                 return queue_.pop(event);
             }
             XEvent xevent;

@@ -323,6 +323,7 @@ void Windows::hide(WindowHandle handle) {
     if (drag_ && drag_->window == record->id) drag_.reset();
     record->shown = false;
     record->exposed = false;
+    record->activationDue = false;
     record->hiddenOnce = true;
     if (!record->id) return;
     if (managed(*record)) {
@@ -363,6 +364,12 @@ Point Windows::position(WindowHandle handle) const {
 void Windows::activate(WindowHandle handle) {
     Record* record = find(handle);
     if (!record || !record->id || record->kind == WindowKind::ToolTip) return;
+    if (managed(*record) && record->shown && !record->exposed) {
+        // Not mapped yet: asked once its first frame is put (runDeferred), so that the
+        // window manager's check and the request are not round trips the frame waits for.
+        record->activationDue = true;
+        return;
+    }
     if (managed(*record) &&
         connection_->windowManagerSupports(connection_->atoms().netActiveWindow)) {
         // Openbox ignores activation requests of applications that arrive without a
@@ -570,9 +577,14 @@ void Windows::handleMapped(Record& record) {
     if (record.placing) record.placementDue = true;
 }
 
-bool Windows::checkPlacements() {
+bool Windows::runDeferred() {
     bool checked = false;
     for (auto& [handle, record] : windows_) {
+        if (record.activationDue && record.exposed) {
+            record.activationDue = false;
+            checked = true;
+            activate(handle);
+        }
         if (!record.placementDue) continue;
         record.placementDue = false;
         if (!record.placing || !record.id) continue;
