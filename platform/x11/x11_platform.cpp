@@ -133,11 +133,7 @@ class X11Platform final : public Platform {
             if (!queue_.empty() && (queue_.front().type != EventType::MouseMove ||
                                     XEventsQueued(display, QueuedAfterReading) == 0))
                 return queue_.pop(event);
-            if (XPending(display) == 0) {
-                // Idle: what waited for the events read to be handled first.
-                if (queue_.empty() && windows_.runDeferred()) continue;
-                return queue_.pop(event);
-            }
+            if (XPending(display) == 0) return queue_.pop(event);
             XEvent xevent;
             XNextEvent(display, &xevent);
             dispatch(xevent);

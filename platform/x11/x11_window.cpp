@@ -323,7 +323,6 @@ void Windows::hide(WindowHandle handle) {
     if (drag_ && drag_->window == record->id) drag_.reset();
     record->shown = false;
     record->exposed = false;
-    record->activationDue = false;
     record->hiddenOnce = true;
     if (!record->id) return;
     if (managed(*record)) {
@@ -364,12 +363,6 @@ Point Windows::position(WindowHandle handle) const {
 void Windows::activate(WindowHandle handle) {
     Record* record = find(handle);
     if (!record || !record->id || record->kind == WindowKind::ToolTip) return;
-    if (managed(*record) && record->shown && !record->exposed) {
-        // Not mapped yet: asked once its first frame is put (runDeferred), so that the
-        // window manager's check and the request are not round trips the frame waits for.
-        record->activationDue = true;
-        return;
-    }
     if (managed(*record) &&
         connection_->windowManagerSupports(connection_->atoms().netActiveWindow)) {
         // Openbox ignores activation requests of applications that arrive without a
@@ -570,36 +563,18 @@ void Windows::handleConfigure(Record& record, const XConfigureEvent& configure, 
 
 // Some window managers place a window they map away from where it asked, even with
 // static gravity (i3 by the border and title bar it would have had): once mapped, it is
-// asked once more, as a move, which they honour. The look is a round trip: it waits until
-// the events read are handled, so that the window's first Expose (with the map's
-// notification, as a rule) has its picture put first.
+// asked once more, as a move, which they honour.
 void Windows::handleMapped(Record& record) {
-    if (record.placing) record.placementDue = true;
-}
-
-bool Windows::runDeferred() {
-    bool checked = false;
-    for (auto& [handle, record] : windows_) {
-        if (record.activationDue && record.exposed) {
-            record.activationDue = false;
-            checked = true;
-            activate(handle);
-        }
-        if (!record.placementDue) continue;
-        record.placementDue = false;
-        if (!record.placing || !record.id) continue;
-        const Point wanted = *record.placing;
-        record.placing.reset();
-        checked = true;
-        Point at;
-        Window child = 0;
-        XTranslateCoordinates(display_, record.id, connection_->root(), 0, 0, &at.x, &at.y, &child);
-        if (at == wanted) continue;
-        record.position = wanted;
-        XMoveWindow(display_, record.id, wanted.x, wanted.y);
-        XFlush(display_);
-    }
-    return checked;
+    if (!record.placing) return;
+    const Point wanted = *record.placing;
+    record.placing.reset();
+    Point at;
+    Window child = 0;
+    XTranslateCoordinates(display_, record.id, connection_->root(), 0, 0, &at.x, &at.y, &child);
+    if (at == wanted) return;
+    record.position = wanted;
+    XMoveWindow(display_, record.id, wanted.x, wanted.y);
+    XFlush(display_);
 }
 
 void Windows::handleProperty(Record& record, const XPropertyEvent& property, EventQueue& queue) {

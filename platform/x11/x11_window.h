@@ -39,10 +39,6 @@ class Windows {
     bool owns(Window window) const { return findByWindow(window) != nullptr; }
     // Events of our windows, and the root's substructure (restacking the overlay).
     void handle(XEvent& event, EventQueue& queue);
-    // What waits until the events read are handled: the activation of a window asked
-    // before its first frame, and where the windows mapped since the last call landed
-    // (asked again for a place a window manager ignored). True when it did any.
-    bool runDeferred();
     // Tells each of our windows, shown or not, that the display's dpi is now `dpi`.
     void reportDpi(int dpi, EventQueue& queue) const;
 
@@ -71,8 +67,6 @@ class Windows {
         unsigned long unmapSerial = 0;   // the request that last unmapped it
         unsigned long mapSerial = 0;     // the request that last mapped it
         bool focusWhenViewable = false;  // activated before it could take the focus
-        bool placementDue = false;       // mapped: where it landed is to be checked
-        bool activationDue = false;      // activated before its first frame was put
     };
     struct Drag {
         Window window = 0;
