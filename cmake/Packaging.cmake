@@ -48,10 +48,6 @@ if(HUEVISTA_ICON_DIR)  # drawn by a tool that runs on the build machine: not whe
   install(DIRECTORY "${HUEVISTA_ICON_DIR}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 endif()
 install(FILES "${linux}/copyright" DESTINATION ${docdir})
-if(HUEVISTA_STATIC_FREETYPE)
-  install(FILES "${linux}/huevista.lintian-overrides"
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME huevista)
-endif()
 
 # The manual page and the change log go compressed, reproducibly (no name, no time).
 find_program(HUEVISTA_GZIP gzip REQUIRED)

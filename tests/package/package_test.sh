@@ -64,13 +64,11 @@ for name in "${!expected_fields[@]}"; do
 done
 # The dependencies come from dpkg-shlibdeps: the libraries the program links, each
 # with the package that holds it, and versions where the symbols need them; and those it
-# opens when first needed (the monitors, shared memory, the font configuration). A release
-# build has the C++ runtime and FreeType linked in, so libstdc++6 and libfreetype6 are
-# there only when the program links them.
+# opens when first needed (the monitors, shared memory, the font configuration). A release build has the C++ runtime linked
+# in, so libstdc++6 is there only when the program links it.
 depends=$(field Depends)
-libraries=(libc6 libx11-6 libxext6 libfontconfig1 libxrandr2 libxinerama1)
+libraries=(libc6 libx11-6 libxext6 libfreetype6 libfontconfig1 libxrandr2 libxinerama1)
 readelf -d "$BUILD_DIR/huevista" | grep -q 'libstdc++' && libraries+=(libstdc++6)
-readelf -d "$BUILD_DIR/huevista" | grep -q 'libfreetype' && libraries+=(libfreetype6)
 for library in "${libraries[@]}"; do
     [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] ||
         fail "Depends lacks $library: $depends"
