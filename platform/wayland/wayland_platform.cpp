@@ -14,6 +14,7 @@
 #include "platform/dbus/session_services.h"
 #include "platform/event_queue.h"
 #include "platform/link_policy.h"
+#include "platform/text/first_frame_settle.h"
 #include "platform/text/freetype_text.h"
 #include "platform/unix/pick_requests.h"
 #include "platform/wayland/wayland_capture.h"
@@ -92,6 +93,7 @@ class WaylandPlatform final : public Platform {
     }
     void present(WindowHandle window, const Bitmap& content, const Rect& dirty) override {
         windows_.present(window, content, dirty);
+        settle_.framePresented();
     }
     void setCursor(WindowHandle window, PointerShape shape) override {
         input_.setShape(window, shape);
@@ -101,10 +103,15 @@ class WaylandPlatform final : public Platform {
     }
 
     bool waitEvent(Event& event) override {
-        while (!pollEvent(event))
-            if (!connection_->wait(timers_.millisecondsToNext(),
+        while (!pollEvent(event)) {
+            if (settle_.due()) {
+                if (text_) SettleFonts(*text_, queue_);
+                continue;  // it may have queued an event
+            }
+            if (!connection_->wait(settle_.waitLimit(timers_.millisecondsToNext()),
                                    {services_ ? services_->fd() : -1, pickRequests_.fd()}))
                 return false;
+        }
         return true;
     }
 
@@ -143,7 +150,8 @@ class WaylandPlatform final : public Platform {
     std::string captureProblem() override { return captureProblem_; }
 
     TextEngine& text() override {
-        if (!text_) text_ = CreateFreeTypeTextEngine();
+        // The first frame is drawn with the faces expected, confirmed once it is up.
+        if (!text_) text_ = CreateFreeTypeTextEngineForFirstFrame();
         return *text_;
     }
 
@@ -205,7 +213,8 @@ class WaylandPlatform final : public Platform {
     Clipboard clipboard_;
     x11::Timers timers_;
     PickRequests pickRequests_;
-    std::unique_ptr<TextEngine> text_;
+    std::unique_ptr<FreeTypeTextEngine> text_;
+    FirstFrameSettle settle_;
     std::unique_ptr<dbus::SessionServices> services_;
     WindowHandle hotKeyWindow_ = 0;
     int scale_ = 1;

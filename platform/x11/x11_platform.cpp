@@ -8,8 +8,6 @@
 
 #include "platform/x11/x11_platform.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "platform/dbus/session_services.h"
 #include "platform/event_queue.h"
 #include "platform/link_policy.h"
+#include "platform/text/first_frame_settle.h"
 #include "platform/text/freetype_text.h"
 #include "platform/unix/pick_requests.h"
 #include "platform/x11/x11_clipboard.h"
@@ -40,11 +39,6 @@ namespace huevista {
 namespace {
 
 using namespace x11;
-
-// How long the first frame is given to reach the screen before the program does work of
-// its own (reading the font configuration takes some milliseconds of a core): the server,
-// and a compositor, put it up first, on a busy machine too. A frame of a 60 Hz display.
-constexpr std::chrono::milliseconds kSettleDelay{17};
 
 class X11Platform final : public Platform {
   public:
@@ -107,11 +101,11 @@ class X11Platform final : public Platform {
 
     bool waitEvent(Event& event) override {
         while (!pollEvent(event)) {
-            if (painted_ && !settled_ && settleDue()) {
-                settle();
+            if (settle_.due()) {
+                SettleFonts(*text_, queue_);
                 continue;  // it may have queued an event
             }
-            connection_->waitForInput(waitLimit(),
+            connection_->waitForInput(settle_.waitLimit(timers_.millisecondsToNext()),
                                       {services_ ? services_->fd() : -1, pickRequests_.fd()});
         }
         return true;
@@ -221,40 +215,6 @@ class X11Platform final : public Platform {
     }
 
   private:
-    using Clock = std::chrono::steady_clock;
-
-    // Whether the first frame has had its time to reach the screen: the clock starts when
-    // the program first waits after painting it.
-    bool settleDue() {
-        const Clock::time_point now = Clock::now();
-        if (!settleAt_) settleAt_ = now + kSettleDelay;
-        return now >= *settleAt_;
-    }
-
-    // How long a wait may block: until the next timer, or until the program settles.
-    int waitLimit() const {
-        const int timers = timers_.millisecondsToNext();
-        if (settled_ || !settleAt_) return timers;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*settleAt_ - Clock::now());
-        const int settle = static_cast<int>(std::max<long long>(left.count(), 0));
-        return timers < 0 ? settle : std::min(timers, settle);
-    }
-
-    // Once the first frame is on the screen and nothing is left to do: the fonts drawn
-    // with their expected faces are confirmed (the windows drawn again where the font
-    // configuration says otherwise), then the configuration goes (a font asked for later
-    // loads it again), and the memory freed goes back to the system.
-    void settle() {
-        settled_ = true;
-        if (text_->confirmFonts()) {
-            Event changed;
-            changed.type = EventType::FontsChanged;
-            queue_.push(changed);
-        }
-        text_->releaseFontLookup();
-        malloc_trim(0);
-    }
-
     // The hot key and the tray icon the program asked for before it showed a window: the
     // grab and its check, the tray's owner, its visual and the docking are round trips the
     // first window's mapping need not wait for. They go once the first frame is up, or at
@@ -321,7 +281,10 @@ class X11Platform final : public Platform {
 
     void dispatch(XEvent& event) {
         if (TraceRequested()) TraceEvent(event);
-        if (event.type == Expose) painted_ = true;  // handed out, and so presented, next
+        if (event.type == Expose) {  // handed out, and so presented, next
+            painted_ = true;
+            settle_.framePresented();
+        }
         connection_->noteTime(event);
         connection_->noteWindowManagerEvent(event);
         // The settings manager's window may be another part's concern too: no return.
@@ -373,7 +336,7 @@ class X11Platform final : public Platform {
     std::unique_ptr<FreeTypeTextEngine> text_;
     bool windowShown_ = false;  // a window has been shown since the start
     bool painted_ = false;
-    bool settled_ = false;
+    FirstFrameSettle settle_;
     // What was asked for before the first window was shown (startDeferred).
     struct PendingKey {
         WindowHandle window;
@@ -385,7 +348,6 @@ class X11Platform final : public Platform {
     };
     std::optional<PendingKey> pendingKey_;
     std::optional<PendingTray> pendingTray_;
-    std::optional<Clock::time_point> settleAt_;
     // The desktop's services, only in a Wayland session.
     std::unique_ptr<dbus::SessionServices> services_;
     bool keyFromDesktop_ = false;
