@@ -71,7 +71,8 @@ class X11Platform final : public Platform {
         return windows_.create(options);
     }
     void destroyWindow(WindowHandle window) override {
-        unregisterHotKey(window);
+        if (pendingKey_ && pendingKey_->window == window) pendingKey_.reset();
+        hotKeys_.unregisterKey(window);
         windows_.destroy(window);
     }
     void showWindow(WindowHandle window) override {
