@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/library_symbols.h"
+
 namespace huevista::dbus {
 namespace {
 
@@ -11,9 +13,8 @@ const SdBus* Load() {
     if (library == nullptr) return nullptr;
     static SdBus api;
     bool complete = true;
-#define HUEVISTA_SD_BUS_RESOLVE(name)                                      \
-    api.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
-    complete = complete && api.name != nullptr;
+#define HUEVISTA_SD_BUS_RESOLVE(name) \
+    complete = ResolveSymbol(library, #name, api.name) && complete;
     HUEVISTA_SD_BUS_FUNCTIONS(HUEVISTA_SD_BUS_RESOLVE)
 #undef HUEVISTA_SD_BUS_RESOLVE
     return complete ? &api : nullptr;

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "platform/library_symbols.h"
+
 // LeakSanitizer names the library a leak was made in only while it is mapped, and the
 // tests' suppressions name fontconfig's own leaks: under AddressSanitizer it stays.
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,9 +32,8 @@ FontconfigLibrary api;
 
 bool Resolve(void* library) {
     bool complete = true;
-#define HUEVISTA_RESOLVE_FUNCTION(name)                                    \
-    api.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
-    complete = complete && api.name != nullptr;
+#define HUEVISTA_RESOLVE_FUNCTION(name) \
+    complete = ResolveSymbol(library, #name, api.name) && complete;
     HUEVISTA_FONTCONFIG_FUNCTIONS(HUEVISTA_RESOLVE_FUNCTION)
 #undef HUEVISTA_RESOLVE_FUNCTION
     return complete;

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/library_symbols.h"
+
 namespace huevista::x11 {
 namespace {
 
@@ -17,9 +19,8 @@ const Library* Load(const char* file, Resolve resolve) {
 
 }  // namespace
 
-#define HUEVISTA_RESOLVE_FUNCTION(name)                                   \
-    api.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
-    complete = complete && api.name != nullptr;
+#define HUEVISTA_RESOLVE_FUNCTION(name) \
+    complete = ResolveSymbol(handle, #name, api.name) && complete;
 
 const RandrLibrary* LoadRandr() {
     static const RandrLibrary* library =
