@@ -4,7 +4,7 @@
 // - _XEMBED_INFO (version 0, XEMBED_MAPPED) lets the host map it; WM_NORMAL_HINTS gives a
 //   minimum size; _NET_SYSTEM_TRAY_VISUAL, when the host names one, is the visual to use;
 // - a host starting or restarting announces itself with a MANAGER client message on the
-//   root: we dock again;
+//   root: we dock again, unless it is the host we have asked already;
 // - a host going away (DestroyNotify, or our window put back on the root) leaves our
 //   window as a stray top-level that the server maps: we unmap it;
 // - the icon is drawn at the size of the window the host gives it, painted opaque; a left
@@ -182,7 +182,10 @@ bool Tray::handle(const XEvent& event, EventQueue& queue) {
     if (event.type == ClientMessage && event.xclient.window == root &&
         event.xclient.message_type == atoms.manager &&
         static_cast<Atom>(event.xclient.data.l[1]) == atoms.traySelection) {
-        if (wanted_) dock();
+        // A host found by its selection before its announcement came has our request
+        // already: a second one would have it embed the icon twice and drop it.
+        const auto announced = static_cast<Window>(event.xclient.data.l[2]);
+        if (wanted_ && announced != owner_) dock();
         return true;
     }
     if (event.type == DestroyNotify && owner_ && event.xdestroywindow.window == owner_) {

@@ -1204,6 +1204,41 @@ TEST_F(X11TrayTest, IconDocksAgainWhenTheTrayRestarts) {
         WaitUntil([&] { return docked(probe_->findByName("Huevista late icon")); }, both, 10s));
 }
 
+// A tray host starting with the program can be found by its selection before its
+// announcement reaches us: asked once, it must not be asked again, or it embeds the icon
+// twice and drops it.
+TEST_F(X11TrayTest, AHostFoundBeforeItsAnnouncementIsAskedOnce) {
+    ASSERT_TRUE(WaitUntil([&] { return trayHost() != 0; }, pump_)) << "run with --tray";
+    // Asked for with no window shown, the icon docks at the first look at the events;
+    // the announcement is waiting among them by then.
+    ASSERT_TRUE(platform_->addTrayIcon(icon(), kHint));
+    Display* other = probe_->display();
+    XEvent announcement{};
+    announcement.xclient.type = ClientMessage;
+    announcement.xclient.window = probe_->root();
+    announcement.xclient.message_type = XInternAtom(other, "MANAGER", False);
+    announcement.xclient.format = 32;
+    announcement.xclient.data.l[0] = CurrentTime;
+    announcement.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(other, "_NET_SYSTEM_TRAY_S0", False));
+    announcement.xclient.data.l[2] = static_cast<long>(trayHost());
+    XSendEvent(other, probe_->root(), False, StructureNotifyMask, &announcement);
+    XSync(other, False);
+
+    Window iconWindow = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            iconWindow = probe_->findByName(kHint);
+            return docked(iconWindow);
+        },
+        pump_));
+    // A second request would take it out of the tray again within a few of the host's
+    // turns; it stays.
+    WaitUntil([] { return false; }, pump_, 500ms);
+    EXPECT_TRUE(docked(iconWindow));
+    EXPECT_EQ(probe_->findByName(kHint), iconWindow) << "the same window, not a new one";
+}
+
 // ---- links ----
 
 class X11LinkTest : public X11PlatformTest {
