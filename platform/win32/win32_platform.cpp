@@ -124,7 +124,7 @@ class Win32Platform final : public Platform {
     std::vector<Monitor> monitors() override { return Monitors(); }
     Point pointerPosition() override { return PointerPosition(); }
     int dpi() override { return SystemDpi(); }
-    int windowDpi(WindowHandle window) override { return WindowDpi(windows_.hwnd(window)); }
+    int windowDpi(WindowHandle window) override { return windows_.dpi(window); }
     Bitmap createBitmap(Size size) override { return CreateDibBitmap(size); }
     bool captureScreen(const Rect& area, Bitmap& target) override {
         return CaptureScreen(area, target);

@@ -126,6 +126,13 @@ int WindowDpi(HWND window) {
     return SystemDpi();
 }
 
+int RectDpi(const Rect& bounds) {
+    // A system without a window's own dpi gives every window the system's.
+    if (!Dpi().forWindow) return SystemDpi();
+    const RECT area{bounds.left, bounds.top, bounds.right, bounds.bottom};
+    return MonitorDpi(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), SystemDpi());
+}
+
 int SystemMetricForDpi(int index, int dpi) {
     if (Dpi().systemMetricsForDpi && dpi > 0)
         return Dpi().systemMetricsForDpi(index, static_cast<UINT>(dpi));

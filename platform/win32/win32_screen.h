@@ -24,6 +24,8 @@ Point PointerPosition();
 // window's own, that of its monitor (the system's on Windows before 10 version 1607).
 int SystemDpi();
 int WindowDpi(HWND window);
+// The dpi a window made at `bounds` would get: that of the monitor it is mostly on.
+int RectDpi(const Rect& bounds);
 // GetSystemMetrics as a window at `dpi` sees it: icon sizes, for one.
 int SystemMetricForDpi(int index, int dpi);
 // Copies the screen's `area` into `target` with one BitBlt into its DIB section, made

@@ -90,31 +90,40 @@ bool Windows::registerClass(std::string& error) {
 }
 
 WindowHandle Windows::create(const WindowOptions& options) {
-    auto window = std::make_unique<Window>(Window{this, nextHandle_, options.kind});
+    const WindowHandle handle = nextHandle_++;
+    windows_[handle] = std::make_unique<Window>(Window{this, handle, options});
+    return handle;
+}
+
+Windows::Window* Windows::made(WindowHandle handle) {
+    Window* window = find(handle);
+    if (!window || window->hwnd) return window;
+    const WindowOptions& options = window->options;
     const Rect& b = options.bounds;
     const std::wstring title = Widen(options.title);
-    HWND hwnd = CreateWindowExW(ExtendedStyleOf(options), kClassName, title.c_str(),
-                                StyleOf(options), b.left, b.top, b.width(), b.height(), nullptr,
-                                nullptr, instance_, window.get());
-    if (!hwnd) return 0;
+    // WM_NCCREATE sets window->hwnd.
+    if (!CreateWindowExW(ExtendedStyleOf(options), kClassName, title.c_str(), StyleOf(options),
+                         b.left, b.top, b.width(), b.height(), nullptr, nullptr, instance_,
+                         window)) {
+        window->hwnd = nullptr;
+        return nullptr;
+    }
     // The class has the icon at the system dpi; a window on another monitor wants its own.
-    if (const int dpi = WindowDpi(hwnd); dpi != SystemDpi()) setIcons(*window, dpi);
-    const WindowHandle handle = nextHandle_++;
-    windows_[handle] = std::move(window);
-    return handle;
+    if (const int dpi = WindowDpi(window->hwnd); dpi != SystemDpi()) setIcons(*window, dpi);
+    return window;
 }
 
 void Windows::destroy(WindowHandle handle) {
     const auto it = windows_.find(handle);
     if (it == windows_.end()) return;
-    DestroyWindow(it->second->hwnd);
+    if (it->second->hwnd) DestroyWindow(it->second->hwnd);
     windows_.erase(it);
 }
 
 void Windows::show(WindowHandle handle) {
-    Window* window = find(handle);
+    Window* window = made(handle);
     if (!window) return;
-    if (window->kind == WindowKind::ToolTip) {
+    if (window->options.kind == WindowKind::ToolTip) {
         SetWindowPos(window->hwnd, HWND_TOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         return;
@@ -123,18 +132,30 @@ void Windows::show(WindowHandle handle) {
 }
 
 void Windows::hide(WindowHandle handle) {
-    if (Window* window = find(handle)) ShowWindow(window->hwnd, SW_HIDE);
+    Window* window = find(handle);
+    if (window && window->hwnd) ShowWindow(window->hwnd, SW_HIDE);
 }
 
 void Windows::move(WindowHandle handle, Point topLeft) {
-    if (Window* window = find(handle))
-        SetWindowPos(window->hwnd, nullptr, topLeft.x, topLeft.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Window* window = find(handle);
+    if (!window) return;
+    if (!window->hwnd) {
+        Rect& bounds = window->options.bounds;
+        bounds = Rect::FromSize(topLeft, bounds.size());
+        return;
+    }
+    SetWindowPos(window->hwnd, nullptr, topLeft.x, topLeft.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Windows::resize(WindowHandle handle, Size size) {
     Window* window = find(handle);
     if (!window) return;
+    if (!window->hwnd) {
+        Rect& bounds = window->options.bounds;
+        bounds = Rect::FromSize(bounds.topLeft(), size);
+        return;
+    }
     // A window that took the size WM_DPICHANGED suggested is asked for it again.
     RECT client{};
     if (GetClientRect(window->hwnd, &client) && client.right == size.width &&
@@ -147,14 +168,16 @@ void Windows::resize(WindowHandle handle, Size size) {
 Point Windows::position(WindowHandle handle) {
     Window* window = find(handle);
     if (!window) return {};
+    if (!window->hwnd) return window->options.bounds.topLeft();
     POINT origin{0, 0};
     ClientToScreen(window->hwnd, &origin);
     return {static_cast<int>(origin.x), static_cast<int>(origin.y)};
 }
 
 void Windows::activate(WindowHandle handle) {
-    Window* window = find(handle);
-    if (!window || window->kind == WindowKind::ToolTip || GetForegroundWindow() == window->hwnd)
+    Window* window = made(handle);
+    if (!window || window->options.kind == WindowKind::ToolTip ||
+        GetForegroundWindow() == window->hwnd)
         return;
     if (SetForegroundWindow(window->hwnd)) return;
     // Windows gives the foreground only to the thread that has the input: share it with
@@ -173,16 +196,17 @@ void Windows::activate(WindowHandle handle) {
 // would make it topmost too whenever another topmost window (the taskbar) follows, and a
 // click on it would then raise it over the panel.
 void Windows::placeBelow(WindowHandle overlay, WindowHandle above) {
-    Window* lower = find(overlay);
-    Window* upper = find(above);
+    Window* lower = made(overlay);
+    Window* upper = made(above);
     if (!lower || !upper) return;
     constexpr UINT kKeepPlaceAndFocus = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     SetWindowPos(lower->hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlaceAndFocus);
     SetWindowPos(upper->hwnd, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlaceAndFocus);
 }
 
+// A window painted before it is shown is made for it: its picture is there when it shows.
 void Windows::present(WindowHandle handle, const Bitmap& content, const Rect& dirty) {
-    Window* window = find(handle);
+    Window* window = made(handle);
     const Rect area = dirty.intersected(content.bounds());
     if (!window || area.empty()) return;
     // The rows from the area's top describe a DIB of the area's height, so the source
@@ -204,14 +228,14 @@ void Windows::setCursor(WindowHandle handle, PointerShape shape) {
     window->cursor = shape;
     // The new shape shows at once when the pointer is over the window already.
     POINT pointer{};
-    if (GetCursorPos(&pointer) && WindowFromPoint(pointer) == window->hwnd)
+    if (window->hwnd && GetCursorPos(&pointer) && WindowFromPoint(pointer) == window->hwnd)
         SetCursor(CursorOf(shape));
 }
 
 // The button is down, and this window holds the capture: hand the press to the system's
 // move loop as if it had landed on a title bar. It returns when the button is released.
 void Windows::beginCaptionDrag(WindowHandle handle, Point screenPoint) {
-    Window* window = find(handle);
+    Window* window = made(handle);
     if (!window) return;
     ReleaseCapture();
     const POINTS at{static_cast<SHORT>(screenPoint.x), static_cast<SHORT>(screenPoint.y)};
@@ -221,8 +245,14 @@ void Windows::beginCaptionDrag(WindowHandle handle, Point screenPoint) {
     SendMessageW(window->hwnd, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
 }
 
-HWND Windows::hwnd(WindowHandle handle) const {
+int Windows::dpi(WindowHandle handle) const {
     const Window* window = find(handle);
+    if (!window) return SystemDpi();
+    return window->hwnd ? WindowDpi(window->hwnd) : RectDpi(window->options.bounds);
+}
+
+HWND Windows::hwnd(WindowHandle handle) {
+    Window* window = made(handle);
     return window ? window->hwnd : nullptr;
 }
 
@@ -251,9 +281,9 @@ LRESULT Windows::handle(Window& window, UINT message, WPARAM wParam, LPARAM lPar
     HWND hwnd = window.hwnd;
     switch (message) {
         case WM_NCHITTEST:
-            return window.kind == WindowKind::ToolTip ? HTTRANSPARENT : HTCLIENT;
+            return window.options.kind == WindowKind::ToolTip ? HTTRANSPARENT : HTCLIENT;
         case WM_MOUSEACTIVATE:
-            if (window.kind == WindowKind::ToolTip) return MA_NOACTIVATE;
+            if (window.options.kind == WindowKind::ToolTip) return MA_NOACTIVATE;
             break;
         case WM_MOUSEMOVE:
             if (!window.trackingLeave) {
@@ -379,7 +409,7 @@ void Windows::push(Window& window, EventType type) {
 void Windows::dpiChanged(Window& window, int dpi, const RECT& suggested) {
     Event changed{.type = EventType::DpiChanged, .window = window.handle, .dpi = dpi};
     const bool keepsRectangle =
-        window.kind == WindowKind::Overlay || window.kind == WindowKind::ToolTip;
+        window.options.kind == WindowKind::Overlay || window.options.kind == WindowKind::ToolTip;
     changed.position =
         keepsRectangle ? position(window.handle)
                        : Point{static_cast<int>(suggested.left), static_cast<int>(suggested.top)};

@@ -2,6 +2,10 @@
 
 // The program's top-level windows: borderless popups made from WindowOptions, each known
 // to the program by a WindowHandle. Their window procedure turns messages into Events.
+// A window's HWND is made when the window is first shown, painted or handed to the
+// system (a hot key's target): until then a move or a resize only changes the bounds it
+// will be made with. Under Wine each HWND made costs milliseconds, and the overlay and
+// the About window, made hidden at start, would delay the panel's first frame by them.
 
 #include <map>
 #include <memory>
@@ -36,14 +40,17 @@ class Windows {
     void setCursor(WindowHandle window, PointerShape shape);
     void beginCaptionDrag(WindowHandle window, Point screenPoint);
 
-    // The window's HWND; null for a handle that names no window.
-    HWND hwnd(WindowHandle window) const;
+    // The dpi the window is laid out at: its monitor's, made or not.
+    int dpi(WindowHandle window) const;
+    // The window's HWND, made now if it was not yet; null for a handle that names no
+    // window, or when Windows refused to make it.
+    HWND hwnd(WindowHandle window);
 
   private:
     struct Window {
         Windows* owner;
         WindowHandle handle;
-        WindowKind kind = WindowKind::Normal;
+        WindowOptions options;  // its bounds kept up to date until the HWND is made
         HWND hwnd = nullptr;
         PointerShape cursor = PointerShape::Arrow;
         bool trackingLeave = false;  // a WM_MOUSELEAVE is asked for
@@ -67,6 +74,8 @@ class Windows {
     const Icons& iconsAt(int dpi);
     void setIcons(Window& window, int dpi);
     Window* find(WindowHandle window) const;
+    // The window with its HWND made; null when there is none or Windows refused it.
+    Window* made(WindowHandle window);
 
     EventQueue* queue_;
     HINSTANCE instance_;

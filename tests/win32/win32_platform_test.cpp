@@ -30,15 +30,27 @@ class Win32PlatformTest : public ::testing::Test {
         ASSERT_NE(platform, nullptr) << error;
     }
 
-    // A window with a title of its own, so that FindWindowW finds it.
+    // A window with a title of its own, so that FindWindowW finds it, painted once as a
+    // form paints before it shows: that makes its HWND.
     WindowHandle makeWindow(WindowKind kind, Rect bounds, bool inTaskbar = true) {
+        const WindowHandle window = createWindow(kind, bounds, inTaskbar);
+        const Bitmap blank(bounds.width(), bounds.height());
+        platform->present(window, blank, blank.bounds());
+        hwnds[window] = madeWindow(window);
+        EXPECT_NE(hwnds[window], nullptr);
+        return window;
+    }
+    WindowHandle createWindow(WindowKind kind, Rect bounds, bool inTaskbar = true) {
         const std::string title = "huevista-test-" + std::to_string(++count);
         const WindowHandle window = platform->createWindow(
             {.kind = kind, .bounds = bounds, .title = title, .inTaskbar = inTaskbar});
         EXPECT_NE(window, 0u);
-        hwnds[window] = FindWindowW(L"HuevistaForm", win32::Widen(title).c_str());
-        EXPECT_NE(hwnds[window], nullptr);
+        titles[window] = title;
         return window;
+    }
+    // The window's HWND; null while it is not made.
+    HWND madeWindow(WindowHandle window) {
+        return FindWindowW(L"HuevistaForm", win32::Widen(titles[window]).c_str());
     }
 
     // Everything the platform says now, in order.
@@ -63,6 +75,7 @@ class Win32PlatformTest : public ::testing::Test {
 
     std::unique_ptr<Platform> platform;
     std::map<WindowHandle, HWND> hwnds;
+    std::map<WindowHandle, std::string> titles;
     int count = 0;
 };
 
@@ -95,6 +108,31 @@ TEST_F(Win32PlatformTest, WindowsAreBorderlessPopupsWithTheirKindsStyles) {
         EXPECT_EQ(platform->windowPosition(window), (Point{50, 60}));
         EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(60, 70)), HTCLIENT);
     }
+}
+
+// A window is made when it is first shown: moved and resized before, it comes up at the
+// bounds the program last gave it, with the dpi the program was told; hidden before, it
+// is not made for that.
+TEST_F(Win32PlatformTest, AWindowIsMadeWhenFirstShownAtItsLatestBounds) {
+    const WindowHandle window = createWindow(WindowKind::AlwaysOnTop, {10, 10, 110, 60});
+    const int dpi = platform->windowDpi(window);
+    platform->hideWindow(window);
+    platform->moveWindow(window, {40, 70});
+    platform->resizeWindow(window, {172, 434});
+    EXPECT_EQ(madeWindow(window), nullptr) << "made before it was needed";
+    EXPECT_EQ(platform->windowPosition(window), (Point{40, 70}));
+
+    platform->showWindow(window);
+    HWND hwnd = madeWindow(window);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_NE(ExtendedStyle(hwnd) & WS_EX_TOPMOST, 0);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 172);
+    EXPECT_EQ(client.bottom, 434);
+    EXPECT_EQ(platform->windowPosition(window), (Point{40, 70}));
+    EXPECT_EQ(platform->windowDpi(window), dpi);
 }
 
 TEST_F(Win32PlatformTest, MovesAndResizesTheClientArea) {

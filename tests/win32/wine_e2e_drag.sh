@@ -12,4 +12,4 @@ poll 10 placed_at "$PANEL" "430 203 172 434" ||
 
 step "the buttons answer where the panel is now"
 click_at "$PANEL" 13 67
-expect 10 "a click on '?' after the drag did not open About" is_viewable "$ABOUT"
+expect 10 "a click on '?' after the drag did not open About" about_shown

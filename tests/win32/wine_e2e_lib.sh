@@ -68,12 +68,22 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/drag.sh"
 
 is_viewable() { [ "$(geometry "$1" | cut -d' ' -f5)" = IsViewable ]; }
 is_hidden() { [ "$(geometry "$1" | cut -d' ' -f5)" != IsViewable ]; }
+# Hidden, and there: a window that is not (yet) made is not taken for one hidden.
+is_unmapped() { local state; state=$(geometry "$1") && [ "${state##* }" != IsViewable ]; }
 placed_at() { [ "$(geometry "$1" | cut -d' ' -f1-4)" = "$2" ]; }
 
 # The X window Wine made for the top-level window with this exact title. Wine makes an X
 # window for every top-level window, hidden ones too.
 window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true; }
 has_window_named() { [ -n "$(window_named "$1")" ]; }
+
+# The overlay and the About window are made when they first show: these look for them at
+# every try. A window not made yet is neither shown nor hidden.
+overlay_shown() { is_viewable "$(window_named "$OVERLAY_TITLE")"; }
+overlay_hidden() { is_unmapped "$(window_named "$OVERLAY_TITLE")"; }
+overlay_placed_at() { placed_at "$(window_named "$OVERLAY_TITLE")" "$1"; }
+about_shown() { is_viewable "$(window_named "$ABOUT_TITLE")"; }
+about_hidden() { is_unmapped "$(window_named "$ABOUT_TITLE")"; }
 
 # click_at WINDOW X Y: a left click at client (X, Y) of WINDOW.
 click_at() {
@@ -100,17 +110,12 @@ window_pixel_is() {
 # --- The program ------------------------------------------------------------------------
 
 # Starts the program and waits for its panel to be mapped where the layout puts it and
-# painted; sets HUEVISTA_PID, PANEL, OVERLAY and ABOUT.
+# painted; sets HUEVISTA_PID and PANEL.
 start_huevista() {
     "$WINE_SESSION" --prefix "$WINEPREFIX" "$HUEVISTA_EXE" >"$WINE_E2E_WORK/huevista.log" 2>&1 &
     HUEVISTA_PID=$!
-    local title
-    for title in "$PANEL_TITLE" "$OVERLAY_TITLE" "$ABOUT_TITLE"; do
-        expect 60 "no window named '$title' appeared" has_window_named "$title"
-    done
+    expect 60 "no window named '$PANEL_TITLE' appeared" has_window_named "$PANEL_TITLE"
     PANEL=$(window_named "$PANEL_TITLE")
-    OVERLAY=$(window_named "$OVERLAY_TITLE")
-    ABOUT=$(window_named "$ABOUT_TITLE")
     expect 20 "the panel was not mapped" is_viewable "$PANEL"
     expect 10 "the panel's strip was not painted purple" \
         window_pixel_is "$PANEL" "$(px 5)" "$(px 200)" "$STRIP_PURPLE"

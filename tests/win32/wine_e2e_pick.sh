@@ -11,8 +11,8 @@ start_huevista
 step "pick with the button"
 click_at "$PANEL" 93 388
 expect 10 "the overlay did not cover the screen" \
-    placed_at "$OVERLAY" "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT"
-expect 10 "the overlay was not shown" is_viewable "$OVERLAY"
+    overlay_placed_at "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT"
+expect 10 "the overlay was not shown" overlay_shown
 expect 10 "the panel did not move to the lower right" \
     placed_at "$PANEL" "$PICK_X $PICK_Y 172 434"
 expect 10 "the panel is not shown during the pick" is_viewable "$PANEL"
@@ -24,7 +24,7 @@ xdotool mousemove --sync 201 151
 # The swatch shows the sample once the panel has handled the move.
 expect 10 "the swatch did not show the sampled colour" window_pixel_is "$PANEL" 100 207 123456
 xdotool click 1
-expect 10 "the overlay stayed after the click" is_hidden "$OVERLAY"
+expect 10 "the overlay stayed after the click" overlay_hidden
 
 step "copy the HTML field"
 click_at "$PANEL" 120 357

@@ -47,8 +47,8 @@ expect 10 "no $(px 16)-pixel icon (SM_CXSMICON) on the panel" has_icon "$(px 16)
 step "pick with the button"
 click_at "$PANEL" "$(px 93)" "$(px 388)"
 expect 10 "the overlay did not cover the screen" \
-    placed_at "$OVERLAY" "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT"
-expect 10 "the overlay was not shown" is_viewable "$OVERLAY"
+    overlay_placed_at "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT"
+expect 10 "the overlay was not shown" overlay_shown
 expect 10 "the panel did not move to the lower right" \
     placed_at "$PANEL" "$PICK_X $PICK_Y $PANEL_WIDTH $PANEL_HEIGHT"
 expect 10 "the panel is not above the overlay" \
@@ -60,7 +60,7 @@ xdotool mousemove --sync "$SAMPLE_X" "$SAMPLE_Y"
 expect 10 "the swatch did not show #$SAMPLE" \
     window_pixel_is "$PANEL" "$(px 100)" "$(px 207)" "$SAMPLE"
 xdotool click 1
-expect 10 "the overlay stayed after the click" is_hidden "$OVERLAY"
+expect 10 "the overlay stayed after the click" overlay_hidden
 
 step "copy the HTML field"
 click_at "$PANEL" "$(px 120)" "$(px 357)"
