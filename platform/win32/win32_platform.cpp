@@ -11,8 +11,11 @@
 #include "platform/win32/win32_platform.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "platform/event_queue.h"
+#include "platform/first_frame_gate.h"
 #include "platform/text/gdi_text.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_clipboard.h"
@@ -28,6 +31,14 @@ namespace huevista {
 namespace {
 
 using namespace win32;
+
+// The tray icon asked for at start is added this long after the first frame is presented.
+// The shell takes some milliseconds over it (6 under Wine, and without a tray host Wine
+// maps a tray window of its own), and Wine puts a window's pixels on the screen only when
+// its thread next waits for messages: added at once, the icon came before the frame.
+constexpr UINT kTrayIconAfterFirstFrame = 17;  // ms: a frame of a 60 Hz display
+// Above every id the program gives its timers (an int).
+constexpr UINT_PTR kTrayIconTimer = UINT_PTR{1} << 31;
 
 class Win32Platform final : public Platform {
   public:
@@ -47,6 +58,11 @@ class Win32Platform final : public Platform {
                 queue_.push(Event{.type = EventType::DisplayChanged});
                 return true;
             }
+            if (message == WM_TIMER && wParam == kTrayIconTimer) {
+                KillTimer(messages_.hwnd(), wParam);
+                addPendingTrayIcon();
+                return true;
+            }
             if (message == WM_TIMER) {
                 KillTimer(messages_.hwnd(), wParam);
                 queue_.push(Event{.type = EventType::Timer, .timer = static_cast<int>(wParam)});
@@ -64,7 +80,10 @@ class Win32Platform final : public Platform {
         hotKeys_.unregisterKey(window);
         windows_.destroy(window);
     }
-    void showWindow(WindowHandle window) override { windows_.show(window); }
+    void showWindow(WindowHandle window) override {
+        windows_.show(window);
+        firstFrame_.windowShown();
+    }
     void hideWindow(WindowHandle window) override { windows_.hide(window); }
     void moveWindow(WindowHandle window, Point topLeft) override { windows_.move(window, topLeft); }
     void resizeWindow(WindowHandle window, Size size) override { windows_.resize(window, size); }
@@ -75,6 +94,10 @@ class Win32Platform final : public Platform {
     }
     void present(WindowHandle window, const Bitmap& content, const Rect& dirty) override {
         windows_.present(window, content, dirty);
+        const bool firstFrame = !firstFrame_.open();
+        firstFrame_.framePresented();
+        if (firstFrame && pendingTray_)
+            SetTimer(messages_.hwnd(), kTrayIconTimer, kTrayIconAfterFirstFrame, nullptr);
     }
     void setCursor(WindowHandle window, PointerShape shape) override {
         windows_.setCursor(window, shape);
@@ -84,6 +107,7 @@ class Win32Platform final : public Platform {
     }
 
     bool waitEvent(Event& event) override {
+        if (firstFrame_.beforeFirstWindow()) addPendingTrayIcon();
         while (!queue_.pop(event)) {
             // Messages sent from other threads (the shell's tray clicks, broadcasts) are
             // handled inside PeekMessageW, which then returns without a message: their
@@ -107,6 +131,7 @@ class Win32Platform final : public Platform {
     void killTimer(int id) override { KillTimer(messages_.hwnd(), static_cast<UINT_PTR>(id)); }
 
     bool pollEvent(Event& event) override {
+        if (firstFrame_.beforeFirstWindow()) addPendingTrayIcon();
         while (!queue_.pop(event)) {
             MSG message;
             if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
@@ -146,10 +171,20 @@ class Win32Platform final : public Platform {
     void unregisterHotKey(WindowHandle window) override { hotKeys_.unregisterKey(window); }
     HotKeyReach hotKeyReach() override { return HotKeyReach::Everywhere; }
 
+    // Asked for before the first window shows, the icon is added once that window's first
+    // frame is up (kTrayIconAfterFirstFrame), or at the first look at the events when no
+    // window shows.
     bool addTrayIcon(const IconPainter& icon, std::string_view hint) override {
+        if (firstFrame_.beforeFirstWindow()) {
+            pendingTray_ = PendingTray{icon, std::string(hint)};
+            return true;
+        }
         return tray_.add(icon, hint);
     }
-    void removeTrayIcon() override { tray_.remove(); }
+    void removeTrayIcon() override {
+        pendingTray_.reset();
+        tray_.remove();
+    }
 
     bool openLink(std::string_view url) override {
         com_.enter();
@@ -159,6 +194,13 @@ class Win32Platform final : public Platform {
     void sleep(int milliseconds) override { Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
 
   private:
+    void addPendingTrayIcon() {
+        if (!pendingTray_ || !firstFrame_.open()) return;
+        const PendingTray tray = std::move(*pendingTray_);
+        pendingTray_.reset();
+        tray_.add(tray.icon, tray.hint);
+    }
+
     ComApartment com_;
     EventQueue queue_;
     Windows windows_;
@@ -166,6 +208,12 @@ class Win32Platform final : public Platform {
     Tray tray_;
     HotKeys hotKeys_;
     std::unique_ptr<TextEngine> text_;
+    FirstFrameGate firstFrame_;
+    struct PendingTray {
+        IconPainter icon;
+        std::string hint;
+    };
+    std::optional<PendingTray> pendingTray_;
 };
 
 }  // namespace

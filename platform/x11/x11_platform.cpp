@@ -18,6 +18,7 @@
 #include "platform/dbus/screenshot_picture.h"
 #include "platform/dbus/session_services.h"
 #include "platform/event_queue.h"
+#include "platform/first_frame_gate.h"
 #include "platform/link_policy.h"
 #include "platform/text/first_frame_settle.h"
 #include "platform/text/freetype_text.h"
@@ -77,7 +78,7 @@ class X11Platform final : public Platform {
     }
     void showWindow(WindowHandle window) override {
         windows_.show(window);
-        windowShown_ = true;
+        firstFrame_.windowShown();
     }
     // Mapped first: the window manager frames and maps the window while the program paints
     // it, and the picture goes to the server once, at the first Expose.
@@ -114,7 +115,7 @@ class X11Platform final : public Platform {
 
     bool pollEvent(Event& event) override {
         Display* display = connection_->display();
-        if (painted_ || !windowShown_) startDeferred();
+        if (firstFrame_.open()) startDeferred();
         if (services_) services_->dispatch(queue_);
         if (pickRequests_.take()) {  // `huevista --pick`, as the hot key
             Event pick;
@@ -165,7 +166,7 @@ class X11Platform final : public Platform {
     bool registerHotKey(WindowHandle window, HotKey key) override {
         keyFromDesktop_ = services_ && services_->hasGlobalShortcuts();
         if (keyFromDesktop_) return services_->bindHotKey(key);
-        if (!windowShown_) {
+        if (firstFrame_.beforeFirstWindow()) {
             // Grabbed once the first frame is up (startDeferred): a key another program
             // holds is told then, with HotKeyTaken.
             hotKeys_.unregisterKey(window);
@@ -189,7 +190,7 @@ class X11Platform final : public Platform {
     bool addTrayIcon(const IconPainter& icon, std::string_view hint) override {
         trayFromDesktop_ = services_ && services_->showTrayIcon(icon, hint);
         if (trayFromDesktop_) return true;
-        if (!windowShown_) {  // docked once the first frame is up (startDeferred)
+        if (firstFrame_.beforeFirstWindow()) {  // docked once the first frame is up
             pendingTray_ = PendingTray{icon, std::string(hint)};
             return true;
         }
@@ -283,7 +284,7 @@ class X11Platform final : public Platform {
     void dispatch(XEvent& event) {
         if (TraceRequested()) TraceEvent(event);
         if (event.type == Expose) {  // handed out, and so presented, next
-            painted_ = true;
+            firstFrame_.framePresented();
             settle_.framePresented();
         }
         connection_->noteTime(event);
@@ -335,8 +336,7 @@ class X11Platform final : public Platform {
     Timers timers_;
     PickRequests pickRequests_;
     std::unique_ptr<FreeTypeTextEngine> text_;
-    bool windowShown_ = false;  // a window has been shown since the start
-    bool painted_ = false;
+    FirstFrameGate firstFrame_;
     FirstFrameSettle settle_;
     // What was asked for before the first window was shown (startDeferred).
     struct PendingKey {

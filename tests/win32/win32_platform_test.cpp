@@ -790,8 +790,36 @@ TEST_F(Win32PlatformTest, TheTrayIconIsDrawnAtTheSmallIconSize) {
             return Bitmap(size, size, 0x663399);
         },
         "Huevista tray test");
+    drain();  // with no window shown, the icon is added at the first look at the events
     platform->removeTrayIcon();
     EXPECT_EQ(asked, std::vector<int>{GetSystemMetrics(SM_CXSMICON)});
+}
+
+// Asked for before the first window shows, the icon waits for that window's first frame,
+// the one presented after it shows, and comes soon after: the shell's time over it does
+// not delay the frame.
+TEST_F(Win32PlatformTest, AnIconAskedForBeforeTheFirstWindowIsAddedOnceItsFrameIsUp) {
+    int drawn = 0;
+    const WindowHandle window = createWindow(WindowKind::AlwaysOnTop, {40, 40, 140, 90});
+    const Bitmap content(100, 50, 0x663399);
+    platform->present(window, content, content.bounds());  // painted before it shows
+    platform->addTrayIcon(
+        [&drawn](int size) {
+            ++drawn;
+            return Bitmap(size, size, 0x663399);
+        },
+        "Huevista tray test");
+    platform->showWindow(window);
+    drain();
+    EXPECT_EQ(drawn, 0) << "added before the first frame";
+    platform->present(window, content, content.bounds());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (drawn == 0 && std::chrono::steady_clock::now() < end) {
+        drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(drawn, 1) << "the icon was not added after the frame";
+    platform->removeTrayIcon();
 }
 
 }  // namespace
