@@ -1090,6 +1090,17 @@ class X11TrayTest : public X11PlatformTest {
         return iconWindow && probe_->parent(iconWindow) != probe_->root() &&
                probe_->viewable(iconWindow);
     }
+    // Our icon's window once it is docked; 0 when it did not dock in time.
+    Window waitUntilDocked() {
+        Window iconWindow = 0;
+        const bool done = WaitUntil(
+            [&] {
+                iconWindow = probe_->findByName(kHint);
+                return docked(iconWindow);
+            },
+            pump_);
+        return done ? iconWindow : 0;
+    }
 };
 
 // The trayer a test started in place of the session's; stopped when the suite ends.
@@ -1106,13 +1117,8 @@ const auto* const kStopRestartedTrayer =
 TEST_F(X11TrayTest, IconDocksAndReportsClicks) {
     ASSERT_TRUE(WaitUntil([&] { return trayHost() != 0; }, pump_)) << "run with --tray";
     ASSERT_TRUE(platform_->addTrayIcon(icon(), kHint));
-    Window iconWindow = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            iconWindow = probe_->findByName(kHint);
-            return docked(iconWindow);
-        },
-        pump_));
+    const Window iconWindow = waitUntilDocked();
+    ASSERT_NE(iconWindow, 0u) << "the icon did not dock";
     bool inTrayer = false;
     for (Window up = probe_->parent(iconWindow); up && up != probe_->root() && !inTrayer;
          up = probe_->parent(up)) {
@@ -1166,13 +1172,8 @@ TEST_F(X11TrayTest, IconDocksAgainWhenTheTrayRestarts) {
     if (!pid || !command) GTEST_SKIP() << "needs the session's trayer (x11-session.sh --tray)";
     ASSERT_TRUE(WaitUntil([&] { return trayHost() != 0; }, pump_));
     ASSERT_TRUE(platform_->addTrayIcon(icon(), kHint));
-    Window iconWindow = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            iconWindow = probe_->findByName(kHint);
-            return docked(iconWindow);
-        },
-        pump_));
+    const Window iconWindow = waitUntilDocked();
+    ASSERT_NE(iconWindow, 0u) << "the icon did not dock";
 
     x11test::StopProgram(restartedTrayer ? restartedTrayer : std::atoi(pid));
     restartedTrayer = 0;
@@ -1225,13 +1226,8 @@ TEST_F(X11TrayTest, AHostFoundBeforeItsAnnouncementIsAskedOnce) {
     XSendEvent(other, probe_->root(), False, StructureNotifyMask, &announcement);
     XSync(other, False);
 
-    Window iconWindow = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            iconWindow = probe_->findByName(kHint);
-            return docked(iconWindow);
-        },
-        pump_));
+    const Window iconWindow = waitUntilDocked();
+    ASSERT_NE(iconWindow, 0u) << "the icon did not dock";
     // A second request would take it out of the tray again within a few of the host's
     // turns; it stays.
     WaitUntil([] { return false; }, pump_, 500ms);
