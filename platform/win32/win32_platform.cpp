@@ -175,7 +175,7 @@ class Win32Platform final : public Platform {
     // frame is up (kTrayIconAfterFirstFrame), or at the first look at the events when no
     // window shows.
     bool addTrayIcon(const IconPainter& icon, std::string_view hint) override {
-        if (firstFrame_.beforeFirstWindow()) {
+        if (firstFrame_.beforeFirstWindow() || pendingTray_) {  // the latest asked for wins
             pendingTray_ = PendingTray{icon, std::string(hint)};
             return true;
         }

@@ -166,7 +166,7 @@ class X11Platform final : public Platform {
     bool registerHotKey(WindowHandle window, HotKey key) override {
         keyFromDesktop_ = services_ && services_->hasGlobalShortcuts();
         if (keyFromDesktop_) return services_->bindHotKey(key);
-        if (firstFrame_.beforeFirstWindow()) {
+        if (firstFrame_.beforeFirstWindow() || (pendingKey_ && pendingKey_->window == window)) {
             // Grabbed once the first frame is up (startDeferred): a key another program
             // holds is told then, with HotKeyTaken.
             hotKeys_.unregisterKey(window);
@@ -190,7 +190,8 @@ class X11Platform final : public Platform {
     bool addTrayIcon(const IconPainter& icon, std::string_view hint) override {
         trayFromDesktop_ = services_ && services_->showTrayIcon(icon, hint);
         if (trayFromDesktop_) return true;
-        if (firstFrame_.beforeFirstWindow()) {  // docked once the first frame is up
+        // Docked once the first frame is up; the latest asked for by then wins.
+        if (firstFrame_.beforeFirstWindow() || pendingTray_) {
             pendingTray_ = PendingTray{icon, std::string(hint)};
             return true;
         }

@@ -797,7 +797,7 @@ TEST_F(Win32PlatformTest, TheTrayIconIsDrawnAtTheSmallIconSize) {
 
 // Asked for before the first window shows, the icon waits for that window's first frame,
 // the one presented after it shows, and comes soon after: the shell's time over it does
-// not delay the frame.
+// not delay the frame. Asked for again meanwhile, the latest is the one added.
 TEST_F(Win32PlatformTest, AnIconAskedForBeforeTheFirstWindowIsAddedOnceItsFrameIsUp) {
     int drawn = 0;
     const WindowHandle window = createWindow(WindowKind::AlwaysOnTop, {40, 40, 140, 90});
@@ -812,13 +812,22 @@ TEST_F(Win32PlatformTest, AnIconAskedForBeforeTheFirstWindowIsAddedOnceItsFrameI
     platform->showWindow(window);
     drain();
     EXPECT_EQ(drawn, 0) << "added before the first frame";
+    int replacementDrawn = 0;
+    platform->addTrayIcon(
+        [&replacementDrawn](int size) {
+            ++replacementDrawn;
+            return Bitmap(size, size, 0x336699);
+        },
+        "Huevista tray test, again");
+    EXPECT_EQ(replacementDrawn, 0) << "added before the first frame";
     platform->present(window, content, content.bounds());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (drawn == 0 && std::chrono::steady_clock::now() < end) {
+    while (replacementDrawn == 0 && std::chrono::steady_clock::now() < end) {
         drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(drawn, 1) << "the icon was not added after the frame";
+    EXPECT_EQ(replacementDrawn, 1) << "the icon was not added after the frame";
+    EXPECT_EQ(drawn, 0) << "the icon asked for later replaces the first";
     platform->removeTrayIcon();
 }
 

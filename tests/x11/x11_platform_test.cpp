@@ -1149,7 +1149,8 @@ TEST_F(X11TrayTest, IconDocksAndReportsClicks) {
 }
 
 // Asked for before the first window shows, the icon docks once that window's first frame
-// is up: the window's mapping does not wait on the tray.
+// is up: the window's mapping does not wait on the tray. Asked for again meanwhile, the
+// latest is the one docked.
 TEST_F(X11TrayTest, AnIconAskedForBeforeTheFirstWindowDocksOnceItIsPainted) {
     ASSERT_TRUE(WaitUntil([&] { return trayHost() != 0; }, pump_)) << "run with --tray";
     WindowOptions options;
@@ -1157,13 +1158,16 @@ TEST_F(X11TrayTest, AnIconAskedForBeforeTheFirstWindowDocksOnceItIsPainted) {
     options.bounds = kPanelBounds;
     const WindowHandle panel = platform_->createWindow(options);
     created_.push_back(static_cast<long>(panel));
-    EXPECT_TRUE(platform_->addTrayIcon(icon(), kHint));
+    EXPECT_TRUE(platform_->addTrayIcon(icon(), "Huevista tray test, first asked for"));
     platform_->showWindow(panel);
+    // Asked for again before the frame: the latest is the one docked.
+    EXPECT_TRUE(platform_->addTrayIcon(icon(), kHint));
     EXPECT_EQ(probe_->findByName(kHint), 0u) << "no icon window before the panel's frame";
     ASSERT_TRUE(waitForEvent(EventType::Exposed, panel));
     Bitmap content = platform_->createBitmap(kPanelBounds.size());
     platform_->present(panel, content, content.bounds());
-    EXPECT_TRUE(WaitUntil([&] { return docked(probe_->findByName(kHint)); }, pump_));
+    EXPECT_NE(waitUntilDocked(), 0u);
+    EXPECT_EQ(probe_->findByName("Huevista tray test, first asked for"), 0u);
 }
 
 TEST_F(X11TrayTest, IconDocksAgainWhenTheTrayRestarts) {
