@@ -1013,7 +1013,8 @@ TEST_F(X11HotKeyTest, KeyHeldElsewhereFailsWithNothingGrabbed) {
 
 // A key registered before any window is shown is grabbed once the first frame is up, so
 // that the panel's mapping does not wait for it; one another program holds is then told
-// taken, with none of its combinations kept.
+// taken, with none of its combinations kept. Registered again meanwhile, the latest key
+// is the one grabbed.
 TEST_F(X11HotKeyTest, AKeyRegisteredBeforeTheFirstWindowIsGrabbedOnceItIsPainted) {
     constexpr int kAfterTheFirstFrame = 1, kGiveUp = 2;
     for (const bool heldElsewhere : {false, true}) {
@@ -1028,11 +1029,13 @@ TEST_F(X11HotKeyTest, AKeyRegisteredBeforeTheFirstWindowIsGrabbedOnceItIsPainted
         options.kind = WindowKind::AlwaysOnTop;
         options.bounds = kPanelBounds;
         const WindowHandle window = platform->createWindow(options);
+        EXPECT_TRUE(platform->registerHotKey(window, {kControl | kAlt, U'P'}));
+        platform->showWindow(window);
+        // Asked for again before the frame: the latest is the one grabbed.
         EXPECT_TRUE(platform->registerHotKey(window, kCtrlShiftP)) << "asked, not yet grabbed";
         ASSERT_EQ(grabByOtherClient(LockMask), Success) << "nothing grabbed before the frame";
         releaseByOtherClient(LockMask);
 
-        platform->showWindow(window);
         platform->setTimer(kGiveUp, 10000);
         Bitmap content = platform->createBitmap(kPanelBounds.size());
         bool exposed = false, taken = false;
