@@ -12,9 +12,13 @@ class FirstFrameGate {
     // No window shown yet: what is asked for now waits for the gate.
     bool beforeFirstWindow() const { return !windowShown_; }
     void windowShown() { windowShown_ = true; }
-    // A frame presented before any window shows (a window painted before it is shown) does
-    // not count.
-    void framePresented() { framePresented_ = framePresented_ || windowShown_; }
+    // True when this is the first frame up. A frame presented before any window shows (a
+    // window painted before it is shown) does not count.
+    bool framePresented() {
+        const bool first = windowShown_ && !framePresented_;
+        framePresented_ = framePresented_ || windowShown_;
+        return first;
+    }
     // What waits may go now.
     bool open() const { return framePresented_ || !windowShown_; }
 

@@ -94,9 +94,7 @@ class Win32Platform final : public Platform {
     }
     void present(WindowHandle window, const Bitmap& content, const Rect& dirty) override {
         windows_.present(window, content, dirty);
-        const bool firstFrame = !firstFrame_.open();
-        firstFrame_.framePresented();
-        if (firstFrame && pendingTray_)
+        if (firstFrame_.framePresented() && pendingTray_)
             SetTimer(messages_.hwnd(), kTrayIconTimer, kTrayIconAfterFirstFrame, nullptr);
     }
     void setCursor(WindowHandle window, PointerShape shape) override {
