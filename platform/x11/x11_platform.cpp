@@ -116,6 +116,7 @@ class X11Platform final : public Platform {
     bool pollEvent(Event& event) override {
         Display* display = connection_->display();
         if (firstFrame_.open()) startDeferred();
+        windows_.finishFirstFrames(queue_);
         if (services_) services_->dispatch(queue_);
         if (pickRequests_.take()) {  // `huevista --pick`, as the hot key
             Event pick;

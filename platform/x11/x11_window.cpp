@@ -17,7 +17,10 @@
 //   comes above theirs, a bounded number of times a second;
 // - the first frame: a window is mapped before anything is put into it, and nothing is
 //   put into a managed window until its first Expose, which presents the whole content
-//   once (the window manager maps it later than we ask); the arrow is the
+//   once (the window manager maps it later than we ask); until that frame is put, the
+//   state and place the window manager gives it are not read back, and its activation
+//   and our restacking wait, as its framing of the window would hold every round trip
+//   up; the arrow is the
 //   cursor a window inherits (no cursor of our own, so no cursor theme is read for it);
 // - tool tips: override-redirect (x11_tool_tip.cpp), never activated, and counted with
 //   the always-on-top windows when we keep those on top ourselves;
@@ -92,6 +95,30 @@ bool FramesOnTop(const std::vector<Window>& order, const std::vector<Window>& fr
 
 }  // namespace
 
+namespace {
+
+// Whether an event of that type for that window has come in, read without a round trip
+// and left in the queue to be handled in its turn.
+bool Queued(Display* display, Window window, int type) {
+    XEventsQueued(display, QueuedAfterReading);
+    struct Wanted {
+        Window window;
+        int type;
+        bool found = false;
+    } wanted{window, type};
+    auto look = [](Display*, XEvent* event, XPointer data) -> Bool {
+        auto* sought = reinterpret_cast<Wanted*>(data);
+        if (event->type == sought->type && event->xany.window == sought->window)
+            sought->found = true;
+        return False;
+    };
+    XEvent unused;
+    XCheckIfEvent(display, &unused, look, reinterpret_cast<XPointer>(&wanted));
+    return wanted.found;
+}
+
+}  // namespace
+
 Windows::Windows(std::shared_ptr<Connection> connection)
     : connection_(std::move(connection)),
       display_(connection_->display()),
@@ -112,25 +139,13 @@ Windows::~Windows() {
 }
 
 // A window a window manager maps shows nothing put into it before then: its first
-// Expose, queued or still on its way, presents the whole content. Without one, and for
-// the windows no window manager handles, the map takes effect at once, and a put that
-// follows it in the request stream shows.
+// Expose, queued or still on its way, presents the whole content. Without a window
+// manager the map takes effect at once and that Expose follows it, so a managed window
+// waits for it all the same, and no round trip asks whether one runs. The windows no
+// window manager handles show a put that follows their map in the request stream.
 bool Windows::waitingForFirstExpose(Record& record) {
-    if (record.exposed || !record.shown || !managed(record) || !connection_->windowManagerRunning())
-        return false;
-    XEventsQueued(display_, QueuedAfterReading);
-    struct Wanted {
-        Window window;
-        bool found = false;
-    } wanted{record.id};
-    auto look = [](Display*, XEvent* event, XPointer data) -> Bool {
-        auto* sought = reinterpret_cast<Wanted*>(data);
-        if (event->type == Expose && event->xexpose.window == sought->window) sought->found = true;
-        return False;  // only looked at: the Expose is still handled in its turn
-    };
-    XEvent unused;
-    XCheckIfEvent(display_, &unused, look, reinterpret_cast<XPointer>(&wanted));
-    record.exposed = wanted.found;
+    if (record.exposed || !record.shown || !managed(record)) return false;
+    record.exposed = Queued(display_, record.id, Expose);
     return !record.exposed;
 }
 
@@ -276,7 +291,7 @@ void Windows::show(WindowHandle handle) {
         setWindowManagerProperties(*record);
         XMoveWindow(display_, record->id, record->position.x, record->position.y);
     }
-    if (!record->shown) record->exposed = false;
+    if (!record->shown) record->exposed = record->framePut = false;
     record->shown = true;
     record->iconic = record->hidden = record->minimized = false;
     if (managed(*record)) record->placing = record->position;
@@ -322,7 +337,8 @@ void Windows::hide(WindowHandle handle) {
     if (!record) return;
     if (drag_ && drag_->window == record->id) drag_.reset();
     record->shown = false;
-    record->exposed = false;
+    record->exposed = record->framePut = false;
+    record->activationLeft = record->placementLeft = record->stateLeft = false;
     record->hiddenOnce = true;
     if (!record->id) return;
     if (managed(*record)) {
@@ -363,22 +379,30 @@ Point Windows::position(WindowHandle handle) const {
 void Windows::activate(WindowHandle handle) {
     Record* record = find(handle);
     if (!record || !record->id || record->kind == WindowKind::ToolTip) return;
-    if (managed(*record) &&
+    if (managed(*record) && record->shown && !record->framePut) {
+        record->activationLeft = firstFrameWorkLeft_ = true;
+        return;
+    }
+    sendActivation(*record);
+}
+
+void Windows::sendActivation(Record& record) {
+    if (managed(record) &&
         connection_->windowManagerSupports(connection_->atoms().netActiveWindow)) {
         // Openbox ignores activation requests of applications that arrive without a
         // recent user action; a pager's request it obeys.
-        SendToRoot(*connection_, record->id, connection_->atoms().netActiveWindow,
+        SendToRoot(*connection_, record.id, connection_->atoms().netActiveWindow,
                    {kSourcePager, static_cast<long>(connection_->lastTime()), 0});
-        XRaiseWindow(display_, record->id);
+        XRaiseWindow(display_, record.id);
         XFlush(display_);
         return;
     }
     // No window manager (or the overlay, which none manages): raising the overlay would
     // cover the always-on-top window, so it only takes the focus.
-    if (managed(*record)) XRaiseWindow(display_, record->id);
+    if (managed(record)) XRaiseWindow(display_, record.id);
     keepOnTopWithoutWindowManager();
     keepOverlayBelow();
-    focus(*record);
+    focus(record);
 }
 
 void Windows::focus(Record& record) {
@@ -463,11 +487,45 @@ void Windows::present(WindowHandle handle, const Bitmap& content, const Rect& di
             static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()), False);
         // The program draws into the same memory next: the server must be done reading.
         XSync(display_, False);
+    } else {
+        PutBitmap(display_, record->id, gc_, connection_->visual(), connection_->depth(), format_,
+                  content, area);
+        XFlush(display_);
+    }
+    record->framePut = record->shown;
+}
+
+void Windows::finishFirstFrames(EventQueue& queue) {
+    if (!firstFrameWorkLeft_) return;
+    firstFrameWorkLeft_ = false;
+    for (auto& [handle, record] : windows_) {
+        if (!record.framePut) {
+            firstFrameWorkLeft_ |=
+                record.activationLeft || record.placementLeft || record.stateLeft;
+            continue;
+        }
+        if (std::exchange(record.placementLeft, false)) checkPlacement(record);
+        if (std::exchange(record.stateLeft, false)) {
+            readIconic(record);
+            readHidden(record);
+            reportMinimized(record, queue);
+        }
+        if (std::exchange(record.activationLeft, false)) sendActivation(record);
+    }
+    if (!restackLeft_) return;
+    if (firstFrameDue()) {
+        firstFrameWorkLeft_ = true;
         return;
     }
-    PutBitmap(display_, record->id, gc_, connection_->visual(), connection_->depth(), format_,
-              content, area);
-    XFlush(display_);
+    restackLeft_ = false;
+    keepOnTopWithoutWindowManager();
+}
+
+bool Windows::firstFrameDue() const {
+    return std::any_of(windows_.begin(), windows_.end(), [&](const auto& entry) {
+        const Record& record = entry.second;
+        return managed(record) && record.shown && !record.framePut;
+    });
 }
 
 // The arrow is None: the window shows its parent's, the root's arrow (or, framed, the
@@ -566,6 +624,15 @@ void Windows::handleConfigure(Record& record, const XConfigureEvent& configure, 
 // asked once more, as a move, which they honour.
 void Windows::handleMapped(Record& record) {
     if (!record.placing) return;
+    if (!record.framePut) {
+        record.placementLeft = firstFrameWorkLeft_ = true;
+        return;
+    }
+    checkPlacement(record);
+}
+
+void Windows::checkPlacement(Record& record) {
+    if (!record.placing) return;
     const Point wanted = *record.placing;
     record.placing.reset();
     Point at;
@@ -582,16 +649,34 @@ void Windows::handleProperty(Record& record, const XPropertyEvent& property, Eve
     // manager has its say only once a window is mapped), so nothing to read back.
     if (property.serial < record.mapSerial || !record.shown) return;
     const Atoms& atoms = connection_->atoms();
-    if (property.atom == atoms.wmState) {
-        const auto state = ReadLongs(display_, record.id, atoms.wmState, atoms.wmState);
-        record.iconic = !state.empty() && state[0] == IconicState;
-    } else if (property.atom == atoms.netWmState) {
-        const auto states = ReadLongs(display_, record.id, atoms.netWmState, XA_ATOM);
-        record.hidden = std::find(states.begin(), states.end(),
-                                  static_cast<long>(atoms.netWmStateHidden)) != states.end();
-    } else {
+    if (property.atom != atoms.wmState && property.atom != atoms.netWmState) return;
+    // The window manager setting a window up that it is mapping: its first frame comes
+    // first. (One it maps iconic it leaves unmapped: that state is read at once.)
+    if (!record.framePut && Queued(display_, record.id, MapNotify)) {
+        record.stateLeft = firstFrameWorkLeft_ = true;
         return;
     }
+    if (property.atom == atoms.wmState)
+        readIconic(record);
+    else
+        readHidden(record);
+    reportMinimized(record, queue);
+}
+
+void Windows::readIconic(Record& record) {
+    const Atom wmState = connection_->atoms().wmState;
+    const auto state = ReadLongs(display_, record.id, wmState, wmState);
+    record.iconic = !state.empty() && state[0] == IconicState;
+}
+
+void Windows::readHidden(Record& record) {
+    const Atoms& atoms = connection_->atoms();
+    const auto states = ReadLongs(display_, record.id, atoms.netWmState, XA_ATOM);
+    record.hidden = std::find(states.begin(), states.end(),
+                              static_cast<long>(atoms.netWmStateHidden)) != states.end();
+}
+
+void Windows::reportMinimized(Record& record, EventQueue& queue) {
     const bool minimized = record.iconic || record.hidden;
     if (minimized && !record.minimized) {
         Event event;
@@ -633,8 +718,13 @@ void Windows::handle(XEvent& event, EventQueue& queue) {
     if ((event.type == ConfigureNotify && event.xconfigure.event == root &&
          event.xconfigure.window != root) ||
         (event.type == MapNotify && event.xmap.event == root)) {
-        // Something among the top-level windows moved in the stack.
-        keepOnTopWithoutWindowManager();
+        // Something among the top-level windows moved in the stack: the panel's own frame,
+        // say, mapped just before its first Expose. Keeping it on top asks whether a
+        // window manager runs, the first time, which can wait for that frame to be put.
+        if (firstFrameDue())
+            restackLeft_ = firstFrameWorkLeft_ = true;
+        else
+            keepOnTopWithoutWindowManager();
         keepOverlayBelow();
         return;
     }

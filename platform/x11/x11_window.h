@@ -41,6 +41,8 @@ class Windows {
     void handle(XEvent& event, EventQueue& queue);
     // Tells each of our windows, shown or not, that the display's dpi is now `dpi`.
     void reportDpi(int dpi, EventQueue& queue) const;
+    // Does what waited for a window's first frame to be put (see Record::framePut).
+    void finishFirstFrames(EventQueue& queue);
 
   private:
     // Handles are the first X window of each; a window destroyed from outside is made
@@ -62,11 +64,19 @@ class Windows {
         bool iconic = false;           // WM_STATE says IconicState
         bool hidden = false;           // _NET_WM_STATE has _NET_WM_STATE_HIDDEN
         bool minimized = false;        // either, as last reported
-        std::optional<Point> placing;  // where showing put it, until it is mapped
+        std::optional<Point> placing;  // where showing put it, until that is checked
         PointerShape cursor = PointerShape::Arrow;
         unsigned long unmapSerial = 0;   // the request that last unmapped it
         unsigned long mapSerial = 0;     // the request that last mapped it
         bool focusWhenViewable = false;  // activated before it could take the focus
+        // Its first frame since it was shown has been put. Until then what a managed
+        // window's activation, state and place need from the server waits: the window
+        // manager is framing and mapping it, and a round trip would wait behind that work
+        // and hold the frame back. It is done at the next look at the events after it.
+        bool framePut = false;
+        bool activationLeft = false;  // asked to activate before that frame
+        bool placementLeft = false;   // mapped before it, so where it went is unchecked
+        bool stateLeft = false;       // WM_STATE or _NET_WM_STATE set as it was mapped
     };
     struct Drag {
         Window window = 0;
@@ -93,6 +103,13 @@ class Windows {
     void handleConfigure(Record& record, const XConfigureEvent& configure, EventQueue& queue);
     void handleProperty(Record& record, const XPropertyEvent& property, EventQueue& queue);
     void handleMapped(Record& record);
+    void checkPlacement(Record& record);
+    void sendActivation(Record& record);
+    void readIconic(Record& record);
+    void readHidden(Record& record);
+    void reportMinimized(Record& record, EventQueue& queue);
+    // Some managed window is shown and its first frame not yet put.
+    bool firstFrameDue() const;
     bool handleGone(Record& record, const XEvent& event);
     bool handleDrag(const XEvent& event);
     Cursor cursorFor(PointerShape shape);
@@ -104,7 +121,9 @@ class Windows {
     std::map<WindowHandle, Record> windows_;
     std::map<PointerShape, Cursor> cursors_;
     std::optional<Drag> drag_;
-    WindowHandle overlay_ = 0;  // kept directly below `overlayAbove_` while shown
+    bool firstFrameWorkLeft_ = false;  // some window has work left for its first frame
+    bool restackLeft_ = false;         // the stack changed while a first frame was due
+    WindowHandle overlay_ = 0;         // kept directly below `overlayAbove_` while shown
     WindowHandle overlayAbove_ = 0;
     // Restacks in answer to the stacking order's changes, each kind bounded.
     RestackBudget onTopRestacks_;

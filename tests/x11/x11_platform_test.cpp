@@ -484,6 +484,25 @@ TEST_F(X11PlatformTest, PanelStaysAboveAnActivatedOrdinaryWindow) {
     EXPECT_TRUE(allPixels(capture(kPanelBounds), 0xFF0000));
 }
 
+// An activation asked for as a window is shown waits for its first frame to be put, and
+// is carried out then (without a window manager, nothing else would give it the focus).
+TEST_F(X11PlatformTest, AnActivationAskedBeforeTheFirstFrameIsCarriedOutOnceItIsPut) {
+    const WindowHandle ordinary = createShown(WindowKind::Normal, {300, 100, 700, 500}, 0x00FF00);
+    platform_->activateWindow(ordinary);
+    ASSERT_TRUE(waitForEvent(EventType::Activated, ordinary));
+    WindowOptions options;
+    options.bounds = kPanelBounds;
+    options.title = "Huevista test";
+    const WindowHandle panel = platform_->createWindow(options);
+    created_.push_back(static_cast<long>(panel));
+    platform_->showWindow(panel);
+    platform_->activateWindow(panel);
+    ASSERT_TRUE(waitForEvent(EventType::Exposed, panel));
+    platform_->present(panel, red_, red_.bounds());
+    EXPECT_TRUE(waitForEvent(EventType::Activated, panel));
+    EXPECT_TRUE(allPixels(capture(kPanelBounds), 0xFF0000));
+}
+
 // Without a window manager, another program that keeps its own window on top as we do:
 // the two raise each other a bounded number of times, then the stacking settles.
 TEST_F(X11PlatformTest, KeepingOnTopAgainstAnotherProgramSettles) {
