@@ -171,7 +171,10 @@ void Form::update() {
 void Form::paintArea(const Rect& area) {
     if (surface_.size() != clientSize()) {  // made on first use, so a form never shown needs none
         surface_ = platform().createBitmap(clientSize());
-        surface_.fill(ToPixel(settings_.color));
+        // Whatever the area below leaves out shows the form's colour; the first paint,
+        // of the whole form, fills it all there.
+        if (area.intersected(surface_.bounds()) != surface_.bounds())
+            surface_.fill(ToPixel(settings_.color));
     }
     Canvas canvas(surface_, &platform().text());
     Canvas areaCanvas = canvas.region(area);
