@@ -282,7 +282,7 @@ void Windows::show(WindowHandle handle) {
         // Destroyed from outside: a new window, never mapped, takes its place.
         if (!createWindow(*record)) return;
         record->hiddenOnce = false;
-        record->exposed = false;
+        record->exposed = record->framePut = false;
     }
     if (managed(*record) && record->hiddenOnce && !record->shown) {
         waitUntilWithdrawn(*record);
@@ -499,6 +499,10 @@ void Windows::finishFirstFrames(EventQueue& queue) {
     if (!firstFrameWorkLeft_) return;
     firstFrameWorkLeft_ = false;
     for (auto& [handle, record] : windows_) {
+        if (!record.id) {  // destroyed from outside since: its next showing starts over
+            record.activationLeft = record.placementLeft = record.stateLeft = false;
+            continue;
+        }
         if (!record.framePut) {
             firstFrameWorkLeft_ |=
                 record.activationLeft || record.placementLeft || record.stateLeft;
