@@ -20,8 +20,8 @@
 //   once (the window manager maps it later than we ask); until that frame is put, the
 //   state and place the window manager gives it are not read back, and its activation
 //   and our restacking wait, as its framing of the window would hold every round trip
-//   up; the arrow is the
-//   cursor a window inherits (no cursor of our own, so no cursor theme is read for it);
+//   up; the arrow is the cursor a window inherits (no cursor of our own, so no cursor
+//   theme is read for it);
 // - tool tips: override-redirect (x11_tool_tip.cpp), never activated, and counted with
 //   the always-on-top windows when we keep those on top ourselves;
 // - activation through _NET_ACTIVE_WINDOW (source: pager), XSetInputFocus without a WM;
@@ -92,10 +92,6 @@ bool FramesOnTop(const std::vector<Window>& order, const std::vector<Window>& fr
                            return std::find(frames.begin(), frames.end(), window) != frames.end();
                        });
 }
-
-}  // namespace
-
-namespace {
 
 // Whether an event of that type for that window has come in, read without a round trip
 // and left in the queue to be handled in its turn.
