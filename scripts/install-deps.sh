@@ -26,7 +26,7 @@ test_packages=(
   # Screenshot), a bus of our own, and the cases' stand-in services in Python.
   sway swaybg xwayland grim wl-clipboard pipewire
   xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
-  dbus-daemon dbus-bin python3-dbus python3-gi
+  dbus-daemon dbus-bin libglib2.0-bin python3-dbus python3-gi
   # The window managers and compositors of the end-to-end matrix, and what starts them.
   xfwm4 picom i3-wm twm dbus-daemon python3
   "${windows_packages[@]}" wine wine64 imagemagick
