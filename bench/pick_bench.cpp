@@ -44,7 +44,7 @@ BENCHMARK(BM_SampleDuringPick)
 
 int main(int argc, char** argv) {
     // Text looks and costs the same on every machine with the tests' fonts.
-    setenv("FONTCONFIG_FILE", HUEVISTA_SOURCE_DIR "/tests/fonts/fonts.conf", 0);
+    setenv("FONTCONFIG_FILE", HUEVISTA_TEST_FONTS_CONF, 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -366,8 +366,7 @@ bool Same(const Bitmap& a, const Bitmap& b) {
 }
 
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kLiberationSans =
-    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+constexpr const char* kLiberationSans = HUEVISTA_TEST_LIBERATION_SANS;
 const FontSpec kPanelFont = Face("MS Sans Serif", -11);  // Liberation Sans, as configured
 
 // Before the fonts are confirmed an expected face draws, whatever the configuration

@@ -403,8 +403,8 @@ TEST_F(X11PlatformTest, TextComesFromOneEngine) {
 // fonts changed (and draws again); where it gives the same, nothing comes.
 TEST(X11PlatformFonts, AFaceTheConfigurationDoesNotGiveIsReportedAsChangedAfterTheFirstFrame) {
     constexpr int kAfterTheFirstFrame = 1, kGiveUp = 2;
-    for (const char* file : {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
-                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+    for (const char* file :
+         {HUEVISTA_TEST_LIBERATION_SANS, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
         const ExpectedFace expected{"MS Sans Serif", false, false, file, 0, false, false};
         std::string error;
         const auto platform =
