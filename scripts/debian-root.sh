@@ -21,7 +21,7 @@ root=${HUEVISTA_ROOT:-$source_tree/build-roots/$suite}
 # What the root holds beyond debootstrap's minimal base, one group a line.
 packages=(
   # Building and the headless suites (what install-deps.sh names for them).
-  cmake ninja-build g++ clang clang-format pkgconf git ca-certificates file dpkg-dev
+  cmake ninja-build g++ clang clang-format-19 pkgconf git ca-certificates file dpkg-dev
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libfreetype-dev libfontconfig-dev
   libstb-dev libsystemd-dev libwayland-dev wayland-protocols libxkbcommon-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

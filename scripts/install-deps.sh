@@ -31,7 +31,7 @@ test_packages=(
   xfwm4 picom i3-wm twm dbus-daemon python3
   "${windows_packages[@]}" wine wine64 imagemagick
   # The second compiler and the format check; the Debian package and its checks.
-  clang clang-format git
+  clang clang-format-19 git
   dpkg-dev lintian desktop-file-utils appstream man-db
 )
 

@@ -20,13 +20,14 @@ scripts/install-deps.sh test
 section() { printf '\n=== %s ===\n' "$*"; }
 
 section "format"
-# Every tracked C++ file as .clang-format lays it out; `clang-format -i FILE` fixes one.
+# Every tracked C++ file as .clang-format lays it out with clang-format 19, on every
+# machine: versions lay out some code differently. `clang-format-19 -i FILE` fixes one.
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  report=$(git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror 2>&1) || {
+  report=$(git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-19 --dry-run --Werror 2>&1) || {
     unformatted=$(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' \
       <<<"$report" | sort -u)
     if [ -n "$unformatted" ]; then
-      printf 'not formatted by clang-format:\n%s\n' "$unformatted" | sed '2,$s/^/  /'
+      printf 'not formatted by clang-format 19:\n%s\n' "$unformatted" | sed '2,$s/^/  /'
     else
       echo "$report"  # clang-format itself failed
     fi >&2

@@ -13,7 +13,7 @@ namespace huevista {
 std::unique_ptr<FontFile> FontFile::Open(const std::string& path) {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return nullptr;
-    struct stat status {};
+    struct stat status{};
     if (fstat(file, &status) != 0 || status.st_size <= 0) {
         close(file);
         return nullptr;

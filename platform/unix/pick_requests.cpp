@@ -41,7 +41,7 @@ int Connect(const std::string& path) {
 
 // The runtime folder must be ours and closed to others, or the socket is not made there.
 bool PrivateFolder(const char* folder) {
-    struct stat status {};
+    struct stat status{};
     return stat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == getuid() &&
            (status.st_mode & 077) == 0;
 }

@@ -54,15 +54,11 @@ class LauncherAttributes {
 #endif
         posix_spawnattr_setflags(&attributes_, flags);
     }
-    ~LauncherAttributes() {
-        posix_spawnattr_destroy(&attributes_);
-    }
+    ~LauncherAttributes() { posix_spawnattr_destroy(&attributes_); }
     LauncherAttributes(const LauncherAttributes&) = delete;
     LauncherAttributes& operator=(const LauncherAttributes&) = delete;
 
-    const posix_spawnattr_t* get() const {
-        return &attributes_;
-    }
+    const posix_spawnattr_t* get() const { return &attributes_; }
 
   private:
     posix_spawnattr_t attributes_;

@@ -136,14 +136,8 @@ TEST_P(ToolTipHides, AndStaysHiddenOnTheSameControl) {
 
 const HideCase kHideCases[] = {
     {"leaving for a control without a hint",
-     [](ToolTips&, NullPlatform& desktop) {
-         desktop.moveMouse({380 + 50, 173 + 241});
-     },
-     false},
-    {"leaving the window",
-     [](ToolTips&, NullPlatform& desktop) {
-         desktop.moveMouse({100, 100});
-     },
+     [](ToolTips&, NullPlatform& desktop) { desktop.moveMouse({380 + 50, 173 + 241}); }, false},
+    {"leaving the window", [](ToolTips&, NullPlatform& desktop) { desktop.moveMouse({100, 100}); },
      false},
     {"a press",
      [](ToolTips&, NullPlatform& desktop) {

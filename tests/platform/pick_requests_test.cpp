@@ -63,7 +63,7 @@ TEST_F(PickRequestsTest, ARequestReachesTheListenerOnce) {
 
 TEST_F(PickRequestsTest, TheSocketIsTheUsersAlone) {
     PickRequests listener;
-    struct stat status {};
+    struct stat status{};
     ASSERT_EQ(stat(PickRequestSocketPath().c_str(), &status), 0);
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
     EXPECT_EQ(status.st_mode & 077, 0u);
@@ -95,7 +95,9 @@ TEST_F(PickRequestsTest, ASecondProgramLeavesTheFirstOneItsSocket) {
 }
 
 TEST_F(PickRequestsTest, TheListenerRemovesItsSocketWhenItEnds) {
-    { PickRequests listener; }
+    {
+        PickRequests listener;
+    }
     EXPECT_NE(access(PickRequestSocketPath().c_str(), F_OK), 0);
 }
 
