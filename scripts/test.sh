@@ -9,6 +9,8 @@
 #   build-clang/     everything built by Clang, its fast suites run
 #   build-release/   the release build, its headless suites, and the Debian package made
 #                    from it and checked (tests/package)
+#   build-trixie/    in a Debian 13 root (build-roots/trixie): the build, its headless
+#                    suites, and the program on real GNOME, KDE Plasma, sway and labwc
 #   build-i686/, build-x86_64/  the Windows programs (scripts/build-windows.sh), both
 #                    with their tests built; the x86_64 build's suites run under Wine
 set -euo pipefail
@@ -72,6 +74,23 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHUEVISTA_WERRO
 cmake --build build-release -j "$jobs"
 ctest --test-dir build-release --output-on-failure -j "$jobs" -LE 'slow|x11'
 ctest --test-dir build-release --output-on-failure -L package
+
+section "Debian 13: the build, its headless suites and the desktops"
+# The same sources built and tested on Debian 13 ("trixie"), in a root of ours
+# (scripts/debian-root.sh, build-roots/trixie, reused when complete), then the program on
+# the desktops users run there, each started for real, headless: GNOME 48, KDE Plasma 6,
+# sway and labwc (label desktop; -L gnome, kde or wlroots runs one).
+if grep -qs '^VERSION_CODENAME=trixie' /etc/os-release; then
+  echo "this machine runs Debian 13: its suites ran above; no root of it is made"
+else
+  scripts/debian-root.sh ensure
+  scripts/debian-root.sh run sh -c "
+    cmake -S . -B build-trixie -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEVISTA_WERROR=ON \
+      -DHUEVISTA_BUILD_TESTS=ON -DHUEVISTA_BUILD_BENCHMARKS=OFF -DHUEVISTA_WITH_WAYLAND=ON &&
+    cmake --build build-trixie -j $jobs &&
+    ctest --test-dir build-trixie --output-on-failure -j $jobs -LE 'x11|wayland|e2e|package' &&
+    ctest --test-dir build-trixie --output-on-failure -L desktop"
+fi
 
 section "Windows builds, tests under Wine"
 # Both .exe files with their tests (the i686 release and its ZIP, its tests built only to
