@@ -31,6 +31,8 @@ packages=(
   gir1.2-glib-2.0 procps psmisc util-linux xauth x11-utils x11-xserver-utils xdotool xclip
   xvfb xwayland xdg-desktop-portal libgl1-mesa-dri mesa-vulkan-drivers
   wl-clipboard wayland-utils grim
+  # The X11 suites' window managers, compositor and tray host.
+  openbox trayer xfwm4 picom i3-wm twm
   # GNOME 48, with the portal's GNOME and GTK backends and the AppIndicator extension.
   gnome-shell mutter-common gnome-session xdg-desktop-portal-gnome xdg-desktop-portal-gtk
   gnome-shell-extension-appindicator python3-gi-cairo
