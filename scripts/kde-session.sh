@@ -8,9 +8,10 @@
 # HOME and XDG_RUNTIME_DIR: a private session bus, then KWin on its virtual backend (one
 # output, Virtual-1, of 1280x800 or WxH) with Xwayland, which also hosts the shortcuts
 # daemon (org.kde.kglobalaccel); kded6, whose statusnotifierwatcher module is the tray's
-# org.kde.StatusNotifierWatcher; xdg-desktop-portal-kde and xdg-desktop-portal. Each part
-# is waited for until it answers; then COMMAND runs as tester, and everything started
-# here stops when it ends. Exits with COMMAND's status. Made for the Debian 13 root
+# org.kde.StatusNotifierWatcher, and xdg-desktop-portal with xdg-desktop-portal-kde, both
+# started by the bus on demand as systemd starts them in Plasma. Each part is waited for
+# until it answers; then COMMAND runs as tester, and everything started here stops when it
+# ends. Exits with COMMAND's status. Made for the Debian 13 root
 # (scripts/debian-root.sh run scripts/kde-session.sh ...), where all of it is installed.
 #
 # --trust PROGRAM   lets PROGRAM (an absolute path) use KWin's fake input
@@ -38,6 +39,7 @@
 #   XDG_SESSION_TYPE=wayland, XDG_CURRENT_DESKTOP=KDE, KDE_FULL_SESSION=true,
 #   KDE_SESSION_VERSION=6                  as Plasma's session sets them
 #   HUEVISTA_KDE_SCREENSHOT2               kwin or stand-in (see --screenshot2)
+#   HUEVISTA_KDE_SCREENSHOT2_LOG           with the stand-in, where it notes each capture
 #   HUEVISTA_KDE_LOG                       KWin's output: a KWin script's print() lands
 #                                          there as "js:" lines
 set -euo pipefail
@@ -151,25 +153,35 @@ export KDE_FULL_SESSION=true KDE_SESSION_VERSION=6
 export XDG_MENU_PREFIX=plasma- XDG_CONFIG_DIRS=/etc/xdg XDG_DATA_DIRS=/usr/local/share:/usr/share
 export XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
 export HUEVISTA_KDE_LOG=$logs/kwin.log
-unset WAYLAND_DISPLAY WAYLAND_SOCKET DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+unset WAYLAND_SOCKET DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+# KWin's socket, named before anything starts: the bus hands this environment to the
+# services it starts on demand, and KWin's Qt asks for the portal's settings (which
+# starts the portal and its KDE backend) before KWin's own programs run.
+readonly KWIN_SOCKET=wayland-kde
+export WAYLAND_DISPLAY=$KWIN_SOCKET
 
 # as_user COMMAND...: COMMAND as tester, with this environment.
 as_user() {
   setpriv --reuid="$user_id" --regid="$group_id" --init-groups -- "$@"
 }
 
-# as_user_in_background LOG COMMAND...: the same, remembered for the clean-up.
+# as_user_in_background LOG COMMAND...: the same, remembered for the clean-up (setpriv
+# becomes COMMAND, so the process remembered is COMMAND itself).
 as_user_in_background() {
   local log=$1
   shift
-  as_user "$@" >"$logs/$log" 2>&1 </dev/null &
+  setpriv --reuid="$user_id" --regid="$group_id" --init-groups -- "$@" \
+    >"$logs/$log" 2>&1 </dev/null &
   pids+=($!)
 }
 
 # --- The session bus ---------------------------------------------------------------------
 
 # The system's session configuration, so that services start on demand as in a desktop
-# session (xdg-permission-store, which the portal asks), on a socket of our own.
+# session, on a socket of our own. Plasma's session has systemd start them; here the bus
+# does, from their service files, and their output goes to the bus's log: the portal and
+# its KDE backend, kded6, the permission store and the document portal, which mounts its
+# FUSE folder in the runtime folder (see the namespaces above).
 start_bus() {
   as_user_in_background dbus.log dbus-daemon --session --nofork --nosyslog \
     --address="unix:path=$runtime/bus" --print-address=3 3>"$runtime/bus-address"
@@ -233,10 +245,11 @@ EOF
 }
 
 # The virtual backend draws into memory. Without a lock screen (nothing would unlock it).
+# KWin itself must not see WAYLAND_DISPLAY, or it would look for a compositor to nest in.
 start_kwin() {
   write_started_script
-  as_user_in_background kwin.log kwin_wayland --virtual --xwayland --no-lockscreen \
-    --width "$screen_width" --height "$screen_height" --socket wayland-kde \
+  as_user_in_background kwin.log env -u WAYLAND_DISPLAY kwin_wayland --virtual --xwayland \
+    --no-lockscreen --width "$screen_width" --height "$screen_height" --socket "$KWIN_SOCKET" \
     "$workdir/kwin-started.sh"
   wait_for 30 "KWin and Xwayland" test -s "$runtime/kwin-sockets" || give_up kwin.log
   local socket display xauthority
@@ -262,26 +275,28 @@ start_screenshot2() {
     echo "kde-session: KWin does not serve org.kde.KWin.ScreenShot2 and no stand-in was given" >&2
     return
   fi
-  as_user_in_background screenshot2.log "$screenshot2"
+  export HUEVISTA_KDE_SCREENSHOT2_LOG=$logs/screenshot2-captures.log
+  as_user_in_background screenshot2.log "$screenshot2" --log "$HUEVISTA_KDE_SCREENSHOT2_LOG"
   wait_for 10 "the ScreenShot2 stand-in" name_has_owner org.kde.KWin.ScreenShot2 ||
     give_up screenshot2.log
 }
 
-# kded6 loads its modules on start; the watcher is plasma-workspace's statusnotifierwatcher.
+# kded6, started by the bus at the first call, loads its modules: the tray's watcher is
+# plasma-workspace's statusnotifierwatcher.
 start_kded() {
-  as_user_in_background kded6.log kded6
-  wait_for 20 "the tray's watcher" name_has_owner org.kde.StatusNotifierWatcher || give_up kded6.log
+  wait_for 20 "kded6" bus_call org.kde.kded6 /kded org.kde.kded6.loadedModules || give_up dbus.log
+  wait_for 20 "the tray's watcher" name_has_owner org.kde.StatusNotifierWatcher ||
+    give_up dbus.log
 }
 
-# The KDE backend first: the portal asks for its backends' names as it starts.
+# The portal, started by the bus, picks its KDE backend by XDG_CURRENT_DESKTOP (kde-portals.conf)
+# and has the bus start that too.
 start_portal() {
-  as_user_in_background portal-kde.log /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde
-  wait_for 20 "xdg-desktop-portal-kde" name_has_owner org.freedesktop.impl.portal.desktop.kde ||
-    give_up portal-kde.log
-  as_user_in_background portal.log /usr/libexec/xdg-desktop-portal
   wait_for 20 "the Screenshot portal" bus_call org.freedesktop.portal.Desktop \
     /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
-    string:org.freedesktop.portal.Screenshot string:version || give_up portal.log
+    string:org.freedesktop.portal.Screenshot string:version || give_up dbus.log
+  wait_for 20 "xdg-desktop-portal-kde" name_has_owner org.freedesktop.impl.portal.desktop.kde ||
+    give_up dbus.log
 }
 
 start_bus

@@ -96,5 +96,11 @@ wait_for_pick_panel() {
         fail "during a pick the panel is at '$(geometry "$PANEL" || true)'"
 }
 
+# --- Clipboard -----------------------------------------------------------------------------
+
+# The clipboard as native Wayland programs see it.
+wayland_clipboard_text() { timeout 2 wl-paste --no-newline 2>/dev/null; }
+wayland_clipboard_is() { [ "$(wayland_clipboard_text)" = "$1" ]; }
+
 # What KWin has made of an X window's state (_NET_WM_STATE), one atom a line.
 wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | tr -d ',' | tr ' ' '\n' | grep '^_NET'; }

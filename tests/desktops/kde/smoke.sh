@@ -36,5 +36,13 @@ expect 5 "the overlay did not go away" overlay_gone
 is_viewable "$PANEL" || fail "after the pick the panel is at '$(geometry "$PANEL" || true)'"
 swatch_is "$BLUE" || fail "the click changed the sample to $(swatch_pixel || true)"
 
-step "the HTML field copies the colour"
+if [ -n "${HUEVISTA_KDE_SCREENSHOT2_LOG:-}" ]; then
+    grep -q "^Capture" "$HUEVISTA_KDE_SCREENSHOT2_LOG" ||
+        fail "the portal never asked ScreenShot2 for the screen"
+fi
+
+step "the HTML field copies the colour, which Wayland programs can paste too"
 copy_field edHTML "#$BLUE"
+# KWin hands the X clipboard to Wayland clients; wl-paste reads it through data control.
+poll 5 wayland_clipboard_is "#$BLUE" ||
+    fail "Wayland programs paste '$(wayland_clipboard_text || true)', expected '#$BLUE'"
