@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside a private session of a wlroots compositor, as the user tester:
 #   scripts/wlroots-session.sh --compositor sway|labwc [--background RRGGBB] [--screen WxH]
-#                              COMMAND [ARGS...]
+#                              [--keep DIR] COMMAND [ARGS...]
 # Made for the Debian 13 root (scripts/debian-root.sh run scripts/wlroots-session.sh ...),
 # with sway 1.10 and labwc 0.8 (wlroots 0.18). Run as root: the session gets a network
 # namespace of its own, then everything runs as tester (uid 1000) with a fresh HOME and
@@ -9,7 +9,9 @@
 # HEADLESS-1, of 1280x800 or WxH, the pixman renderer) with XWayland, swaybg painting the
 # output RRGGBB, pipewire, xdg-desktop-portal-wlr and xdg-desktop-portal. Waits until each
 # part answers, runs COMMAND as tester and stops everything it started when COMMAND ends,
-# fails or this script is signalled. Exits with COMMAND's status.
+# fails or this script is signalled. Exits with COMMAND's status. With --keep, what COMMAND
+# left in HUEVISTA_SESSION_OUT is copied to DIR afterwards, and when it failed, the session's
+# logs too (DIR/logs).
 # COMMAND keeps the caller's environment and gets besides:
 #   WAYLAND_DISPLAY           the compositor's socket, an absolute path
 #   DISPLAY                   XWayland (wlroots' XWayland takes no cookie: it admits the
@@ -21,14 +23,16 @@
 #   HUEVISTA_WLROOTS_COMPOSITOR  sway or labwc
 #   HUEVISTA_WAYLAND_BACKGROUND  the output's colour, RRGGBB
 #   HUEVISTA_SESSION_LOGS     the folder of the parts' logs
+#   HUEVISTA_SESSION_OUT      a folder of tester's for what COMMAND leaves (pictures)
 # The seat has no input devices of its own (WLR_LIBINPUT_NO_DEVICES): give input with
 # wlroots' virtual pointer and keyboard, which reach every client.
 set -euo pipefail
 
-usage="usage: $0 --compositor sway|labwc [--background RRGGBB] [--screen WxH] COMMAND [ARGS...]"
+usage="usage: $0 --compositor sway|labwc [--background RRGGBB] [--screen WxH] [--keep DIR] COMMAND [ARGS...]"
 compositor=
 background=3A7BD5
 screen_size=1280x800
+keep=""
 arguments=("$@")
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -41,6 +45,9 @@ while [ $# -gt 0 ]; do
     --screen)
       [[ "${2:-}" =~ ^[0-9]+x[0-9]+$ ]] || { echo "wlroots-session: --screen needs WxH" >&2; exit 2; }
       screen_size=$2; shift 2 ;;
+    --keep)
+      [ -n "${2:-}" ] || { echo "wlroots-session: --keep needs a folder" >&2; exit 2; }
+      keep=$2; shift 2 ;;
     --) shift; break ;;
     -*) echo "wlroots-session: unknown option $1" >&2; exit 2 ;;
     *) break ;;
@@ -65,22 +72,29 @@ chmod 0755 "$workdir"
 home=$workdir/home
 runtime=$workdir/runtime
 logs=$workdir/logs
+out=$workdir/out
 # The compositor's config and what it tells us, written by tester.
 state=$workdir/compositor
 mkdir -m 0700 "$home" "$runtime"
-mkdir -m 0755 "$logs" "$state"
-chown "$SESSION_USER:$SESSION_USER" "$home" "$runtime" "$logs" "$state"
+mkdir -m 0755 "$logs" "$state" "$out"
+chown "$SESSION_USER:$SESSION_USER" "$home" "$runtime" "$logs" "$state" "$out"
 
 pids=()
 # A second signal during the clean-up (CTest's, say) must not leave the rest running.
 cleanup() {
-  local i
+  local status=$? i
   trap '' INT TERM
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill "${pids[i]}" 2>/dev/null || true
   done
   for i in "${pids[@]}"; do wait "$i" 2>/dev/null || true; done
-  [ -n "${HUEVISTA_KEEP_SESSION:-}" ] || rm -rf "$workdir"
+  if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    rm -rf "$keep/logs"
+    cp -r "$out/." "$keep/" 2>/dev/null || true
+    [ "$status" -eq 0 ] || cp -r "$logs" "$keep/logs" 2>/dev/null || true
+  fi
+  rm -rf "$workdir"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -298,7 +312,7 @@ start_portal() {
 }
 
 export HUEVISTA_WLROOTS_COMPOSITOR=$compositor HUEVISTA_WAYLAND_BACKGROUND=$background
-export HUEVISTA_SESSION_LOGS=$logs
+export HUEVISTA_SESSION_LOGS=$logs HUEVISTA_SESSION_OUT=$out
 start_bus
 start_compositor
 start_portal
