@@ -61,13 +61,23 @@ done
 [ "$(id -u)" -eq 0 ] || { echo "gnome-session: run as root (inside scripts/debian-root.sh run)" >&2; exit 2; }
 command -v gnome-shell >/dev/null || { echo "gnome-session: gnome-shell is not installed" >&2; exit 2; }
 
-# Into the namespaces first: this script again, as their first process. unshare passes
-# TERM and INT on to it, so the clean-up below runs when the caller is stopped; a KILL
-# (CTest's, after a time-out) ends the namespace and everything in it at once.
+# Into the namespaces first: this script again, as their first process. unshare blocks TERM
+# and INT while it waits for that process, and passes neither on, so they are handed on
+# from here and the clean-up below runs when the caller stops us. A KILL (CTest's, after a
+# time-out, which goes to the whole process tree) reaches unshare, whose --kill-child then
+# ends the namespace and everything in it at once.
 if [ -z "${HUEVISTA_GNOME_NAMESPACES:-}" ]; then
   [ -z "$keep" ] || mkdir -p "$keep"
-  HUEVISTA_GNOME_NAMESPACES=1 exec unshare --net --pid --mount --propagation unchanged \
-    --fork --kill-child --mount-proc -- bash "$0" "${arguments[@]}"
+  HUEVISTA_GNOME_NAMESPACES=1 unshare --net --pid --mount --propagation unchanged \
+    --fork --kill-child --mount-proc -- bash "$0" "${arguments[@]}" &
+  namespaces=$!
+  trap 'kill -TERM $(pgrep -P "$namespaces") 2>/dev/null || true' INT TERM
+  # A handed-on signal interrupts the wait; the session then takes a moment to stop.
+  while :; do
+    status=0
+    wait "$namespaces" || status=$?
+    kill -0 "$namespaces" 2>/dev/null || exit "$status"
+  done
 fi
 unset HUEVISTA_GNOME_NAMESPACES
 
@@ -144,11 +154,12 @@ as_tester() {
 }
 
 # start LOG COMMAND...: a part of the session in the background, as tester, remembered for
-# the clean-up.
+# the clean-up. setpriv and env exec what follows, so the pid is the part's own.
 start() {
   local log=$1
   shift
-  as_tester "$@" >"$logs/$log" 2>&1 &
+  setpriv --reuid=$TESTER_UID --regid=$TESTER_UID --init-groups env -i "${session_env[@]}" \
+    "$@" >"$logs/$log" 2>&1 &
   pids+=($!)
 }
 
@@ -328,9 +339,13 @@ grant_screenshots
 start_portal
 
 # COMMAND keeps what it was given (CTest's variables), with the session's on top, as tester.
+# It runs in the background, so that a signal here is handled at once (the clean-up stops
+# COMMAND first), not when COMMAND has ended.
 setpriv --reuid=$TESTER_UID --regid=$TESTER_UID --init-groups env "${session_env[@]}" \
   HUEVISTA_GNOME_BACKGROUND="$background" HUEVISTA_GNOME_SCREEN="$screen_size" \
-  HUEVISTA_GNOME_LOGS="$logs" HUEVISTA_GNOME_OUT="$out" "$@" || status=$?
+  HUEVISTA_GNOME_LOGS="$logs" HUEVISTA_GNOME_OUT="$out" "$@" &
+pids+=($!)
+wait "${pids[-1]}" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- gnome-session: the shell's log, to the end:" >&2
   tail -n 30 "$logs/gnome-shell.log" >&2 || true

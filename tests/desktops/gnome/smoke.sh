@@ -20,8 +20,11 @@ expect 5 "the screen does not show the panel's strip" \
     screen_pixel_is $((PANEL_X + $(px 5))) $((PANEL_Y + $(px 200))) "$STRIP_PURPLE"
 screen_pixel_is "$SAMPLE_X" "$SAMPLE_Y" "$BACKGROUND" ||
     fail "the screen shows $(screen_pixel "$SAMPLE_X" "$SAMPLE_Y") at ($SAMPLE_X, $SAMPLE_Y)"
-# Otherwise the sample below would prove nothing.
+# Otherwise the sample below would prove nothing: neither the swatch nor Xwayland's root
+# window (which holds only X windows' pixels) may show the colour.
 swatch_is "$BACKGROUND" && fail "the swatch shows $BACKGROUND before any pick"
+[ "$("$E2E_TOOLS/root_pixels" "$SAMPLE_X" "$SAMPLE_Y")" != "$BACKGROUND" ] ||
+    fail "Xwayland's root window holds the background: a pick need not use the portal"
 
 step "start a pick: the portal's picture comes in and the overlay covers the screen"
 click_control btnPickColor
