@@ -123,17 +123,17 @@ give_up() {
   exit 1
 }
 
-# as_tester COMMAND...: COMMAND as the session's user, in the session's environment.
-as_tester() {
-  setpriv --reuid="$SESSION_USER" --regid="$SESSION_USER" --init-groups -- \
-    env HOME="$home" USER="$SESSION_USER" LOGNAME="$SESSION_USER" "$@"
-}
+# "${as_tester[@]}" COMMAND...: COMMAND as the session's user, in the session's environment.
+# An array, not a function: a function put in the background runs in a subshell, whose pid
+# ($!) is not COMMAND's, so killing it would leave COMMAND running.
+as_tester=(setpriv --reuid="$SESSION_USER" --regid="$SESSION_USER" --init-groups --
+  env HOME="$home" USER="$SESSION_USER" LOGNAME="$SESSION_USER")
 
 # spawn LOG COMMAND...: a part of the session in the background, as tester.
 spawn() {
   local log=$1
   shift
-  as_tester "$@" >"$logs/$log" 2>&1 &
+  "${as_tester[@]}" "$@" >"$logs/$log" 2>&1 &
   pids+=($!)
 }
 
@@ -164,7 +164,7 @@ start_bus() {
 </busconfig>
 EOF
   chmod 0644 "$workdir/bus.conf"
-  as_tester dbus-daemon --config-file="$workdir/bus.conf" --nofork --print-address=3 \
+  "${as_tester[@]}" dbus-daemon --config-file="$workdir/bus.conf" --nofork --print-address=3 \
     3>"$workdir/bus-address" >"$logs/dbus.log" 2>&1 &
   pids+=($!)
   wait_for 10 "the session bus" test -s "$workdir/bus-address" || give_up dbus.log
@@ -176,7 +176,7 @@ EOF
 bus_call() {
   local destination=$1 path=$2 member=$3
   shift 3
-  as_tester dbus-send --session --print-reply --reply-timeout=2000 --dest="$destination" \
+  "${as_tester[@]}" dbus-send --session --print-reply --reply-timeout=2000 --dest="$destination" \
     "$path" "$member" "$@"
 }
 
@@ -223,9 +223,9 @@ EOF
 }
 
 # labwc: its config folder holds rc.xml and autostart, which it runs with sh once it serves
-# clients. labwc 0.8 starts XWayland on the first X client; with xwaylandPersistence it
-# stays once started, so a case's X tools do not each start a new one. It has no setting
-# for a headless output's size: wlr-randr sets it below.
+# clients. With xwaylandPersistence XWayland stays once started instead of ending with the
+# last X client, so a case's X tools all reach the same one. labwc has no setting for a
+# headless output's size: wlr-randr sets it below.
 start_labwc() {
   mkdir -p "$state/labwc"
   cat >"$state/labwc/rc.xml" <<EOF
@@ -269,11 +269,11 @@ start_compositor() {
   export WAYLAND_DISPLAY=$runtime/$socket DISPLAY=$display
   [ -z "$swaysock" ] || export SWAYSOCK=$swaysock
   if [ "$compositor" = labwc ]; then
-    as_tester wlr-randr --output HEADLESS-1 --custom-mode "$screen_size" >"$logs/wlr-randr.log" 2>&1 ||
+    "${as_tester[@]}" wlr-randr --output HEADLESS-1 --custom-mode "$screen_size" >"$logs/wlr-randr.log" 2>&1 ||
       give_up wlr-randr.log
   fi
   wait_for 10 "the output of $screen_size" output_is "$screen_size" || give_up compositor.log
-  wait_for 10 "XWayland" as_tester xwininfo -root || give_up compositor.log
+  wait_for 10 "XWayland" "${as_tester[@]}" xwininfo -root || give_up compositor.log
   # The output's colour from a native client, as users' sessions paint it. swaybg 1.2 draws
   # a plain colour as a one-pixel buffer the compositor stretches over the output; labwc
   # 0.8.3 on pixman filters it against transparent black, so the colour shows only in the
@@ -317,6 +317,10 @@ start_bus
 start_compositor
 start_portal
 
+# In the background, so that a signal to this script ends the session at once (bash runs a
+# trap only once the foreground command is done); the clean-up stops COMMAND first.
+"${as_tester[@]}" "$@" <&0 &
+pids+=($!)
 status=0
-as_tester "$@" || status=$?
+wait "$!" || status=$?
 exit "$status"

@@ -69,7 +69,13 @@ expect_panel_box() {
 start_pointer
 
 step "the program chooses the native backend; its panel is a layer surface at its position"
-start_native
+# Started as a user would, nothing asked for (native_lib's start_native asks for Wayland).
+env -u HUEVISTA_PLATFORM "$HUEVISTA" >"$E2E_WORK/huevista.log" 2>&1 &
+HUEVISTA_PID=$!
+E2E_PIDS+=("$HUEVISTA_PID")
+expect 10 "the output does not show the panel's strip at ($REST_X, $REST_Y)" strip_at "$REST_X" "$REST_Y"
+[ -z "$(windows_named "$PANEL_TITLE")" ] || fail "the program made X windows: it runs on X11"
+grep -q /libwayland-client.so "/proc/$HUEVISTA_PID/maps" || fail "the program has no libwayland-client mapped"
 expect_panel_box "$REST_X" "$REST_Y"
 # Otherwise the sample below would prove nothing.
 pixel_is $((REST_X + $(px 100))) $((REST_Y + $(px 207))) "$BLUE" && fail "the swatch shows $BLUE before any pick"
