@@ -102,5 +102,40 @@ wait_for_pick_panel() {
 wayland_clipboard_text() { timeout 2 wl-paste --no-newline 2>/dev/null; }
 wayland_clipboard_is() { [ "$(wayland_clipboard_text)" = "$1" ]; }
 
+# is_active WINDOW: whether KWin has made WINDOW the active one.
+is_active() { [ $(($(active_window))) = $(($1)) ]; }
+
 # What KWin has made of an X window's state (_NET_WM_STATE), one atom a line.
 wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | tr -d ',' | tr ' ' '\n' | grep '^_NET'; }
+has_wm_state() { wm_state "$1" | grep -qx "$2"; }
+
+# --- The desktop's services ----------------------------------------------------------------
+
+# The tick of "HotKey (Ctrl+Shift+P)": shown only while the desktop has bound the key.
+tick_shown() { control_has cbHotKeyBox "$TICK_GREEN"; }
+
+# kglobalaccel_binds ACTION KEY: whether KWin's shortcut daemon holds ACTION of some
+# component on KEY alone, KEY as Qt's key code (Ctrl+Shift+P is 0x06000050, 100663376). Each
+# shortcut reads "('ACTION', 'TEXT', 'COMPONENT', 'COMPONENT TEXT', 'CONTEXT', 'CONTEXT
+# TEXT', [KEYS], [DEFAULT KEYS])".
+kglobalaccel_binds() {
+    local component
+    for component in $(gdbus call --session --dest org.kde.kglobalaccel --object-path /kglobalaccel \
+        --method org.kde.KGlobalAccel.allComponents | grep -o "/component/[A-Za-z0-9_]*"); do
+        gdbus call --session --dest org.kde.kglobalaccel --object-path "$component" \
+            --method org.kde.kglobalaccel.Component.allShortcutInfos |
+            grep -q "('$1', '[^']*', '[^']*', '[^']*', '[^']*', '[^']*', \[$2\]" && return 0
+    done
+    return 1
+}
+
+# The items kded6's watcher lists, one a line, as Plasma's tray reads them.
+watcher_items() {
+    gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher \
+        RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"
+}
+watcher_lists() { watcher_items | grep -qxF "$1"; }
+
+# The program's item, as it names it.
+item_name() { echo "org.kde.StatusNotifierItem-$HUEVISTA_PID-1"; }

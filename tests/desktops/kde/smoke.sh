@@ -18,7 +18,7 @@ step "KWin maps the panel at its own place and size, and keeps it above"
 poll 5 has_geometry "$PANEL" "$PANEL_X $PANEL_Y $PANEL_WIDTH $PANEL_HEIGHT IsViewable" ||
     fail "the panel is at '$(geometry "$PANEL" || true)'"
 expect 5 "KWin has not put the panel above: _NET_WM_STATE is '$(wm_state "$PANEL" | xargs)'" \
-    eval 'wm_state "$PANEL" | grep -qx _NET_WM_STATE_ABOVE'
+    has_wm_state "$PANEL" _NET_WM_STATE_ABOVE
 # Otherwise the sample below would prove nothing.
 swatch_is "$BLUE" && fail "the swatch shows $BLUE before any pick"
 
