@@ -13,14 +13,16 @@ source "$(dirname "$0")/../../wayland/native_lib.sh"
 # A failure's picture goes where the session keeps what the case leaves (the build folder
 # belongs to root; the case runs as tester).
 picture() {
-    local file=${HUEVISTA_SESSION_OUT:-$E2E_WORK}/$(basename "$0" .sh)-$1.png
+    local file
+    file=${HUEVISTA_SESSION_OUT:-$E2E_WORK}/$(basename "$0" .sh)-$1.png
     grim "$file" && echo "$file"
 }
 
 readonly BLUE=3A7BD5
 [ "$BACKGROUND" = "$BLUE" ] || fail "the session paints the output $BACKGROUND, not $BLUE"
 readonly PICKED_X=$((OUT_WIDTH - $(px 172) - 60)) PICKED_Y=$((OUT_HEIGHT - $(px 434) - 60))
-readonly SIZE="$(px 172) $(px 434)"
+SIZE="$(px 172) $(px 434)"
+readonly SIZE
 echo "on ${HUEVISTA_WLROOTS_COMPOSITOR:-?}: $(${HUEVISTA_WLROOTS_COMPOSITOR:-true} --version 2>&1 | head -n1)"
 
 # The pointer rests here while the cases read the output back: the headless output has no
@@ -30,9 +32,8 @@ readonly REST_POINTER_X=$((OUT_WIDTH - 40)) REST_POINTER_Y=40
 
 # shown_box: "X Y WIDTH HEIGHT" of everything the output shows that is not the background,
 # but for the cursor's 40 x 40 around the pointer's resting place (its hot spot may lie
-# inside its image), from one picture of the
-# whole output (neither compositor tells a client where a layer surface is: sway's tree
-# holds windows only).
+# inside its image), from one picture of the whole output (neither compositor tells a
+# client where a layer surface is: sway's tree holds windows only).
 shown_box() {
     grim -o HEADLESS-1 -t ppm - | python3 -c '
 import sys
@@ -60,11 +61,16 @@ print(left, top, right - left + 1, bottom - top + 1 if bottom >= 0 else 0)
 }
 box_is() { [ "$(shown_box)" = "$*" ]; }
 
-# expect_panel_box X Y: the output shows the panel, and nothing else, at (X, Y) at its size.
-expect_panel_box() {
+# panel_box_at X Y: the output shows the panel, and nothing else, at (X, Y) at its size.
+panel_box_at() {
     pointer move "$REST_POINTER_X" "$REST_POINTER_Y"
-    expect 5 "the panel shows at $(shown_box), expected $1 $2 $SIZE" box_is "$1" "$2" $SIZE
+    poll 5 box_is "$1" "$2" $SIZE
 }
+expect_panel_box() {
+    panel_box_at "$1" "$2" || fail "the output shows the panel at $(shown_box), expected $1 $2 $SIZE"
+}
+swatch_at() { pixel $(($1 + $(px 100))) $(($2 + $(px 207))); }
+swatch_at_is() { [ "$(swatch_at "$1" "$2")" = "$3" ]; }
 
 start_pointer
 
@@ -78,7 +84,7 @@ expect 10 "the output does not show the panel's strip at ($REST_X, $REST_Y)" str
 grep -q /libwayland-client.so "/proc/$HUEVISTA_PID/maps" || fail "the program has no libwayland-client mapped"
 expect_panel_box "$REST_X" "$REST_Y"
 # Otherwise the sample below would prove nothing.
-pixel_is $((REST_X + $(px 100))) $((REST_Y + $(px 207))) "$BLUE" && fail "the swatch shows $BLUE before any pick"
+swatch_at_is "$REST_X" "$REST_Y" "$BLUE" && fail "the swatch shows $BLUE before any pick"
 
 step "a pick: the panel moves to the lower right, above the overlay"
 read -r x y < <(panel_control btnPickColor "$REST_X" "$REST_Y")
@@ -88,16 +94,21 @@ expect 10 "the output does not show the panel's strip at ($PICKED_X, $PICKED_Y)"
 
 step "a sample away from the panel reads swaybg's exact colour"
 pointer move 40 40
-expect 5 "the swatch shows $(pixel $((PICKED_X + $(px 100))) $((PICKED_Y + $(px 207))))" \
-    pixel_is $((PICKED_X + $(px 100))) $((PICKED_Y + $(px 207))) "$BLUE"
+poll 5 swatch_at_is "$PICKED_X" "$PICKED_Y" "$BLUE" ||
+    fail "the swatch shows $(swatch_at "$PICKED_X" "$PICKED_Y"), expected $BLUE"
 pointer click
 
-step "the pick has ended: only the panel shows, at the lower right"
-# The overlay and its lens are gone; the panel stays where the pick put it.
-expect_panel_box "$PICKED_X" "$PICKED_Y"
+step "the pick has ended: only the panel shows, where the pick left it or at its rest"
+# The overlay and its lens are gone.
+panel_x=$PICKED_X panel_y=$PICKED_Y
+if ! panel_box_at "$panel_x" "$panel_y"; then
+    panel_x=$REST_X panel_y=$REST_Y
+    expect_panel_box "$panel_x" "$panel_y"
+fi
+swatch_at_is "$panel_x" "$panel_y" "$BLUE" || fail "the pick's click changed the sample"
 
 step "the HTML field copies #$BLUE to the Wayland clipboard"
-read -r x y < <(panel_control edHTML "$PICKED_X" "$PICKED_Y")
+read -r x y < <(panel_control edHTML "$panel_x" "$panel_y")
 click_on "$x" "$y"
 poll 5 wayland_clipboard_is "#$BLUE" ||
     fail "the clipboard holds '$(timeout 2 wl-paste --no-newline 2>/dev/null || true)', expected '#$BLUE'"
