@@ -72,9 +72,22 @@ is_hidden() { [ "$(geometry "$1" | cut -d' ' -f5)" != IsViewable ]; }
 is_unmapped() { local state; state=$(geometry "$1") && [ "${state##* }" != IsViewable ]; }
 placed_at() { [ "$(geometry "$1" | cut -d' ' -f1-4)" = "$2" ]; }
 
+# xdotool search ARGS..., the first window found. xdotool drops its whole search when a
+# window goes away while it reads the tree (an X BadWindow error, which ends it), and
+# Wine's desktop process makes and destroys windows of its own as the program starts and
+# adds its tray icon: a search that failed so is made again, and one that finished is
+# believed.
+first_window() {
+    local found
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        found=$(xdotool search "$@" 2>"$WINE_E2E_WORK/search.err") || true
+        grep -q 'X Error' "$WINE_E2E_WORK/search.err" || break
+    done
+    head -n 1 <<<"$found"
+}
 # The X window Wine made for the top-level window with this exact title. Wine makes an X
 # window for every top-level window, hidden ones too.
-window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true; }
+window_named() { first_window --name "^$1\$"; }
 has_window_named() { [ -n "$(window_named "$1")" ]; }
 
 # The overlay and the About window are made when they first show: these look for them at
@@ -116,6 +129,7 @@ start_huevista() {
     HUEVISTA_PID=$!
     expect 60 "no window named '$PANEL_TITLE' appeared" has_window_named "$PANEL_TITLE"
     PANEL=$(window_named "$PANEL_TITLE")
+    [ -n "$PANEL" ] || fail "the window named '$PANEL_TITLE' went away"
     expect 20 "the panel was not mapped" is_viewable "$PANEL"
     expect 10 "the panel's strip was not painted purple" \
         window_pixel_is "$PANEL" "$(px 5)" "$(px 200)" "$STRIP_PURPLE"

@@ -2,7 +2,7 @@
 # click on the icon brings the panel back.
 source "$(dirname "$0")/wine_e2e_lib.sh"
 
-tray_panel() { xdotool search --onlyvisible --class trayer 2>/dev/null | head -n 1; }
+tray_panel() { first_window --onlyvisible --class trayer; }
 # Wine's icon window belongs to its explorer.exe, embedded somewhere below the tray's panel.
 icon_docked() { xwininfo -tree -id "$(tray_panel)" | grep -q '"explorer.exe"'; }
 icon_window() {
