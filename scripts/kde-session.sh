@@ -6,7 +6,7 @@
 # belong to the network namespace: a session beside another, or beside the host's Xvfb,
 # must not meet them). Everything else runs as the user tester (uid 1000), with a fresh
 # HOME and XDG_RUNTIME_DIR: a private session bus, then KWin on its virtual backend (one
-# output, Virtual-1, of 1280x800 or WxH) with Xwayland, which also hosts the shortcuts
+# output of 1280x800 or WxH) with Xwayland, which also hosts the shortcuts
 # daemon (org.kde.kglobalaccel); kded6, whose statusnotifierwatcher module is the tray's
 # org.kde.StatusNotifierWatcher, and xdg-desktop-portal with xdg-desktop-portal-kde, both
 # started by the bus on demand as systemd starts them in Plasma. Each part is waited for
@@ -22,15 +22,18 @@
 # --screenshot2 PROGRAM|none
 #                   what serves org.kde.KWin.ScreenShot2, which the KDE portal takes its
 #                   screenshots from, when KWin does not. KWin 6.3 serves it from its
-#                   screenshot effect, which loads only with OpenGL compositing, and its
-#                   virtual backend composites with OpenGL only on a DRM device (it looks
-#                   for one with drmGetDevices2, whatever KWIN_COMPOSE says; Mesa's
-#                   llvmpipe is reached through GBM on such a device). Where the kernel
-#                   has no DRM at all, as in containers, KWin composites with QPainter and
+#                   screenshot effect, which it supports only when compositing with
+#                   OpenGL, and its virtual backend offers OpenGL only on a DRM device,
+#                   found with drmGetDevices2: Mesa's llvmpipe is reached through GBM on
+#                   such a device, never without one. Where the kernel has no DRM at all,
+#                   as in containers, KWin composites with QPainter whatever it is asked
+#                   (KWIN_COMPOSE=O2 with LIBGL_ALWAYS_SOFTWARE=1 logs "Configured
+#                   compositor not supported by Platform. Falling back to defaults") and
 #                   the name stays free: PROGRAM (by default
-#                   tests/desktops/kde/screenshot2_standin.py) then serves it from the X
-#                   screen. COMMAND sees which in HUEVISTA_KDE_SCREENSHOT2 (kwin or
-#                   stand-in); with none, the portal's screenshots fail.
+#                   tests/desktops/kde/screenshot2_standin.py, a STAND-IN of ours) then
+#                   serves it from the X screen. COMMAND sees which in
+#                   HUEVISTA_KDE_SCREENSHOT2 (kwin or stand-in); with none, the portal's
+#                   screenshots fail.
 #
 # COMMAND gets the caller's environment with:
 #   WAYLAND_DISPLAY, DISPLAY, XAUTHORITY   KWin and its Xwayland
@@ -85,16 +88,31 @@ if [ -z "${HUEVISTA_KDE_WORKDIR:-}" ]; then
   workdir=$(mktemp -d "${TMPDIR:-/tmp}/kde-session.XXXXXX")
   chmod 0755 "$workdir"
   trap 'rm -rf "$workdir"' EXIT
-  trap 'exit 130' INT TERM
   ( (tail --pid=$$ -f /dev/null; rm -rf "$workdir") </dev/null >/dev/null 2>&1 & )
   # The namespace's mounts (its /proc, the document portal's) must not reach the one
   # outside. In a chroot whose / is no mount point of its own (scripts/debian-root.sh's),
   # / cannot be made private, and need not be: that root's namespace is private already.
   propagation=private
   mountpoint -q / || propagation=unchanged
+  # unshare ends with this script, killed or not, and the namespace with it (--kill-child).
+  # It runs in the background (its input still ours), so that a signal here reaches the
+  # session's first process, which stops the session in order.
+  setpriv --pdeathsig KILL -- \
+    unshare --net --pid --mount --propagation "$propagation" --fork --kill-child --mount-proc -- \
+    env HUEVISTA_KDE_WORKDIR="$workdir" "$0" "${original_args[@]}" 0<&0 &
+  session=$!
+  stop_session() {
+    # shellcheck disable=SC2046  # the children's ids, one a word
+    kill -TERM $(cat "/proc/$session/task/$session/children" 2>/dev/null) 2>/dev/null || true
+  }
+  trap stop_session INT TERM
   status=0
-  unshare --net --pid --mount --propagation "$propagation" --fork --kill-child --mount-proc -- \
-    env HUEVISTA_KDE_WORKDIR="$workdir" "$0" "${original_args[@]}" || status=$?
+  wait "$session" || status=$?
+  # A signal ends the wait before the session has ended.
+  while kill -0 "$session" 2>/dev/null; do
+    status=0
+    wait "$session" || status=$?
+  done
   exit "$status"
 fi
 workdir=$HUEVISTA_KDE_WORKDIR
@@ -265,8 +283,12 @@ start_kwin() {
 
 # --- Services ------------------------------------------------------------------------------
 
+# KWin's screenshot effect, where KWin can load it, serves the name itself; the effect is
+# "supported" only with OpenGL compositing (KWin's /Compositor says which: here "qpainter").
 start_screenshot2() {
-  if name_has_owner org.kde.KWin.ScreenShot2; then
+  if bus_call org.kde.KWin /Effects org.kde.kwin.Effects.isEffectSupported string:screenshot |
+    grep -q 'boolean true'; then
+    wait_for 10 "KWin's ScreenShot2" name_has_owner org.kde.KWin.ScreenShot2 || give_up kwin.log
     export HUEVISTA_KDE_SCREENSHOT2=kwin
     return
   fi
@@ -306,6 +328,10 @@ start_screenshot2
 start_kded
 start_portal
 
+# In the background and waited for, so that a signal stops the session at once (a shell
+# runs its traps only once a command in the foreground has ended); cleanup() ends COMMAND.
+as_user "$@" 0<&0 &
+pids+=($!)
 status=0
-as_user "$@" || status=$?
+wait "$!" || status=$?
 exit "$status"
