@@ -281,7 +281,11 @@ start_shell() {
   wait_for 60 "gnome-shell and our input extension" name_has_owner "$INPUT_NAME" ||
     give_up gnome-shell.log
   kill -0 "$shell_pid" 2>/dev/null || give_up gnome-shell.log
-  wait_for 30 "the shell's start-up" startup_over || give_up gnome-shell.log
+  wait_for 30 "the shell's start-up" startup_over || {
+    bus_call "$INPUT_NAME" "$INPUT_PATH" "$INPUT_NAME.State" | grep -A1 'string "' | grep -o '"[^"]*"\|true\|false' |
+      paste -sd' ' | sed 's/^/gnome-session: the shell says /' >&2 || true
+    give_up gnome-shell.log
+  }
   WAYLAND_DISPLAY=wayland-0
   wait_for 10 "mutter's Wayland socket" test -S "$runtime/$WAYLAND_DISPLAY" || give_up gnome-shell.log
   # Xwayland starts at once with the shell, or on the first X client: xwininfo is one.

@@ -23,8 +23,10 @@ screen_pixel_is "$SAMPLE_X" "$SAMPLE_Y" "$BACKGROUND" ||
 # Otherwise the sample below would prove nothing: neither the swatch nor Xwayland's root
 # window (which holds only X windows' pixels) may show the colour.
 swatch_is "$BACKGROUND" && fail "the swatch shows $BACKGROUND before any pick"
-[ "$("$E2E_TOOLS/root_pixels" "$SAMPLE_X" "$SAMPLE_Y")" != "$BACKGROUND" ] ||
+# (Rootless Xwayland refuses to read its root window at all.)
+if root=$("$E2E_TOOLS/root_pixels" "$SAMPLE_X" "$SAMPLE_Y" 2>/dev/null) && [ "$root" = "$BACKGROUND" ]; then
     fail "Xwayland's root window holds the background: a pick need not use the portal"
+fi
 
 step "start a pick: the portal's picture comes in and the overlay covers the screen"
 click_control btnPickColor

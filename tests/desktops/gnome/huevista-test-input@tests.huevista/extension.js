@@ -82,16 +82,23 @@ export default class TestInputExtension extends Extension {
         this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
 
         // A session starts in the overview, which dims the background and covers the
-        // windows. The cases want the desktop itself: without an overview for the start-up,
-        // the shell zooms straight onto the workspace, as GNOME Classic does.
-        if (Main.layoutManager._startingUp) {
+        // windows; the cases want the desktop itself. Extensions are enabled while the
+        // shell starts or, on a busy machine, after it has: told in time that it has no
+        // overview, the shell zooms straight onto the workspace, as GNOME Classic does;
+        // otherwise the overview is closed once the start-up is over.
+        const startingUp = Boolean(Main.layoutManager._startingUp);
+        console.log(`huevista-test-input: enabled ${startingUp ? 'during' : 'after'} the start-up`);
+        if (startingUp) {
             this._hadOverview = Main.sessionMode.hasOverview;
             Main.sessionMode.hasOverview = false;
             this._startupId = Main.layoutManager.connect('startup-complete', () => {
                 Main.sessionMode.hasOverview = this._hadOverview;
                 Main.layoutManager.disconnect(this._startupId);
                 this._startupId = 0;
+                this._leaveOverview();
             });
+        } else {
+            this._leaveOverview();
         }
 
         this._object = Gio.DBusExportedObject.wrapJSObject(INTERFACE, this);
@@ -113,6 +120,11 @@ export default class TestInputExtension extends Extension {
         this._pointer.run_dispose();
         this._keyboard.run_dispose();
         this._pointer = this._keyboard = null;
+    }
+
+    _leaveOverview() {
+        if (Main.overview.visible)
+            Main.overview.hide();
     }
 
     _now() {
