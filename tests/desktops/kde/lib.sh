@@ -5,7 +5,8 @@
 #   WAYLAND_TOOLS   the folder of window_pixels
 #   KDE_FAKE_INPUT  our fake input tool (kwin_fake_input), which the session trusts
 # The session passes in HUEVISTA_KDE_SCREENSHOT2 (kwin or stand-in: what serves the
-# portal's screenshots) and HUEVISTA_KDE_LOG (KWin's output).
+# portal's screenshots), HUEVISTA_KDE_SCREENSHOT2_LOG (the stand-in's record of its
+# captures) and HUEVISTA_KDE_LOG (KWin's output).
 #
 # Everything of tests/e2e/lib.sh is here (controls, clipboard, polling, clean-up), with these
 # differences, because this is KWin and Xwayland, not Xvfb:
@@ -86,7 +87,54 @@ click_at() {
     click
 }
 
+# drag WINDOW X Y DX DY: presses at client (X, Y), moves by (DX, DY) in a few steps as a
+# hand would, releases. For a press that must not move the window.
+drag() {
+    local window=$1 dx=$4 dy=$5 x y rest i
+    read -r x y rest < <(geometry "$window") || fail "window $window is gone"
+    x=$((x + $2))
+    y=$((y + $3))
+    pointer_to "$x" "$y"
+    send_input press
+    for i in 1 2 3 4; do
+        send_input move $((x + dx * i / 4)) $((y + dy * i / 4))
+    done
+    send_input release
+}
+
+# drag_window WINDOW X Y DX DY: the same for a press that moves the window, each step
+# waiting until the window has followed the pointer; a motion that came before the
+# program had handled the press is made again (tests/support/drag.sh has the X11 one).
+drag_window() {
+    local window=$1 dx=$4 dy=$5 left top rest x y i tries
+    read -r left top rest < <(geometry "$window") || fail "window $window is gone"
+    x=$((left + $2))
+    y=$((top + $3))
+    pointer_to "$x" "$y"
+    send_input press
+    for i in 1 2 3 4; do
+        for tries in 1 2 3 4 5; do
+            send_input move $((x + dx * i / 4 + 1)) $((y + dy * i / 4))
+            send_input move $((x + dx * i / 4)) $((y + dy * i / 4))
+            poll 2 window_at "$window" $((left + dx * i / 4)) $((top + dy * i / 4)) && break
+        done
+    done
+    send_input release
+}
+
 # --- The pick --------------------------------------------------------------------------------
+
+# pick_at X Y EXPECTED: starts a pick with the pick button, samples the screen at (X, Y),
+# where an X window shows, and ends the pick there; waits until the swatch shows EXPECTED
+# (RRGGBB) and the overlay is gone.
+pick_at() {
+    click_control btnPickColor
+    wait_for_pick_panel
+    pointer_to "$1" "$2"
+    expect 5 "the swatch shows $(swatch_pixel || true), expected $3" swatch_is "$3"
+    click
+    expect 5 "the overlay did not go away" overlay_gone
+}
 
 # A pick shows the overlay over the screen once the portal's picture has come and been
 # decoded (the program gives the portal 5 s), and the panel at the lower right over it.

@@ -2,8 +2,8 @@
 # The program in a KDE Plasma session, on Xwayland: KWin maps the panel where it asks to be
 # and keeps it above; a pick through the pick button takes the screen from the Screenshot
 # portal (xdg-desktop-portal-kde, which asks org.kde.KWin.ScreenShot2), and a sample of an
-# X window of a known colour copies its exact HTML text. All input through KWin's fake
-# input device.
+# X window of a known colour copies its exact HTML text; a drag from the swatch moves the
+# panel, as KWin lets it place itself. All input through KWin's fake input device.
 source "$(dirname "$0")/lib.sh"
 
 readonly BLUE=3A7BD5
@@ -46,3 +46,9 @@ copy_field edHTML "#$BLUE"
 # KWin hands the X clipboard to Wayland clients; wl-paste reads it through data control.
 poll 5 wayland_clipboard_is "#$BLUE" ||
     fail "Wayland programs paste '$(wayland_clipboard_text || true)', expected '#$BLUE'"
+
+step "a drag from the swatch by (-100, -50) moves the panel"
+read -r panel_x panel_y _ < <(geometry "$PANEL")
+drag_window "$PANEL" "$(px 100)" "$(px 200)" -100 -50
+moved="$((panel_x - 100)) $((panel_y - 50)) $PANEL_WIDTH $PANEL_HEIGHT IsViewable"
+poll 5 has_geometry "$PANEL" "$moved" || fail "after the drag the panel is at '$(geometry "$PANEL")'"
