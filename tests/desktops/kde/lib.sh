@@ -106,14 +106,14 @@ drag() {
 # waiting until the window has followed the pointer; a motion that came before the
 # program had handled the press is made again (tests/support/drag.sh has the X11 one).
 drag_window() {
-    local window=$1 dx=$4 dy=$5 left top rest x y i tries
+    local window=$1 dx=$4 dy=$5 left top rest x y i
     read -r left top rest < <(geometry "$window") || fail "window $window is gone"
     x=$((left + $2))
     y=$((top + $3))
     pointer_to "$x" "$y"
     send_input press
     for i in 1 2 3 4; do
-        for tries in 1 2 3 4 5; do
+        for _ in 1 2 3 4 5; do
             send_input move $((x + dx * i / 4 + 1)) $((y + dy * i / 4))
             send_input move $((x + dx * i / 4)) $((y + dy * i / 4))
             poll 2 window_at "$window" $((left + dx * i / 4)) $((top + dy * i / 4)) && break

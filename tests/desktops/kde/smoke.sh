@@ -6,7 +6,7 @@
 # panel, as KWin lets it place itself. All input through KWin's fake input device.
 source "$(dirname "$0")/lib.sh"
 
-readonly BLUE=3A7BD5
+readonly BLUE=3A7BD5 EMPTY_DESKTOP=000000
 step "the portal's screenshots come from ScreenShot2 served by ${HUEVISTA_KDE_SCREENSHOT2:-?}"
 
 # A window of one colour left of the panel's rest place and above its place during a pick.
@@ -29,6 +29,13 @@ wait_for_pick_panel
 step "a sample over the blue window"
 move_to "$COLOURS_WINDOW" $((blue_width / 2)) $((blue_height / 2))
 expect 5 "sampled $(swatch_pixel || true) over the window at ($blue_x, $blue_y)" swatch_is "$BLUE"
+
+step "the panel's old place shows the empty desktop: the panel hid before the capture"
+# KWin alone, without Plasma's shell, draws no wallpaper: the desktop is black.
+pointer_to $((PANEL_X + $(px 5))) $((PANEL_Y + $(px 200)))
+expect 5 "sampled $(swatch_pixel || true) where the panel was" swatch_is "$EMPTY_DESKTOP"
+move_to "$COLOURS_WINDOW" $((blue_width / 2)) $((blue_height / 2))
+expect 5 "sampled $(swatch_pixel || true) over the window again" swatch_is "$BLUE"
 
 step "a click ends the pick"
 click
