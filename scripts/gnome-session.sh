@@ -103,13 +103,21 @@ chown "$TESTER_UID:$TESTER_UID" "$logs" "$home" "$out" "$runtime" "$system_bus"
 
 pids=()
 status=0
+# A process of ours that has not ended (a zombie waiting for us counts as ended).
+running() { [ -e "/proc/$1" ] && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
+# Stops the parts newest first, each with TERM, and what is left after 5 s with KILL.
+# (The rest, the services the bus started, end with the namespace.)
 cleanup() {
-  local i
+  local i deadline=$((${EPOCHREALTIME/./} + 5000000))
   trap '' INT TERM
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill "${pids[i]}" 2>/dev/null || true
   done
-  for i in "${pids[@]}"; do wait "$i" 2>/dev/null || true; done
+  for i in "${pids[@]}"; do
+    while running "$i" && ((${EPOCHREALTIME/./} < deadline)); do sleep 0.05; done
+    running "$i" && kill -KILL "$i" 2>/dev/null
+    wait "$i" 2>/dev/null || true
+  done
   if [ -n "$keep" ]; then cp -r "$out/." "$keep/" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
@@ -141,7 +149,7 @@ give_up() {
 
 # The environment every part of the session shares; nothing of root's own.
 session_env=(
-  HOME="$home" USER=$TESTER LOGNAME=$TESTER SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin
+  HOME="$home" USER="$TESTER" LOGNAME="$TESTER" SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin
   LANG=C.UTF-8 XDG_RUNTIME_DIR="$runtime" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
   XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome XDG_DATA_DIRS=/usr/local/share:/usr/share
   XDG_CONFIG_DIRS=/etc/xdg DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus"
@@ -256,11 +264,11 @@ startup_over() {
          END { exit !(n == 2 && !bad) }'
 }
 
-# mutter starts Xwayland itself, on the first free display number, and hands it its
-# cookie; both are on Xwayland's command line.
+# mutter starts Xwayland itself, its child, on the first free display number, and hands it
+# its cookie; both are on Xwayland's command line.
 xwayland_arguments() {
   local pid
-  pid=$(pgrep -u $TESTER_UID -x Xwayland | head -n1) && [ -n "$pid" ] &&
+  pid=$(pgrep -P "$shell_pid" -x Xwayland | head -n1) && [ -n "$pid" ] &&
     tr '\0' '\n' <"/proc/$pid/cmdline"
 }
 find_xwayland() {
@@ -276,7 +284,7 @@ start_shell() {
   : >"$logs/gnome-shell.log"
   start gnome-shell.log env LIBGL_ALWAYS_SOFTWARE=1 \
     gnome-shell --headless --wayland --virtual-monitor "$screen_size"
-  local shell_pid=${pids[-1]}
+  shell_pid=${pids[-1]}
   # The name is owned once the extensions are enabled: the shell's start-up is done.
   wait_for 60 "gnome-shell and our input extension" name_has_owner "$INPUT_NAME" ||
     give_up gnome-shell.log
@@ -292,8 +300,10 @@ start_shell() {
   wait_for 30 "Xwayland" find_xwayland || give_up gnome-shell.log
   session_env+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY" DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY")
   wait_for 30 "Xwayland's root window" as_tester xwininfo -root || give_up gnome-shell.log
-  wait_for 10 "the background's colour" stage_pixel_is 640 400 "$background" || {
-    echo "gnome-session: the stage shows $(stage_pixels 640 400 || true) at (640, 400)" >&2
+  local middle_x=$((${screen_size%x*} / 2)) middle_y=$((${screen_size#*x} / 2))
+  wait_for 10 "the background's colour" stage_pixel_is "$middle_x" "$middle_y" "$background" || {
+    echo "gnome-session: the stage shows $(stage_pixels "$middle_x" "$middle_y" || true)" \
+      "at ($middle_x, $middle_y)" >&2
     give_up gnome-shell.log
   }
 }
@@ -351,7 +361,10 @@ setpriv --reuid=$TESTER_UID --regid=$TESTER_UID --init-groups env "${session_env
 pids+=($!)
 wait "${pids[-1]}" || status=$?
 if [ "$status" -ne 0 ]; then
-  echo "--- gnome-session: the shell's log, to the end:" >&2
-  tail -n 30 "$logs/gnome-shell.log" >&2 || true
+  for log in gnome-shell.log portal.log portal-gnome.log; do
+    [ -s "$logs/$log" ] || continue
+    echo "--- gnome-session: $log, to the end:" >&2
+    tail -n 30 "$logs/$log" >&2 || true
+  done
 fi
 exit "$status"
