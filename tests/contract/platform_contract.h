@@ -51,6 +51,8 @@ class Backend {
     virtual std::string overlayNeverCovers() const { return {}; }
     // The overlay kept below the panel, whatever the window manager does.
     virtual std::string overlayRaisedByWindowManager() const { return {}; }
+    // A window hidden after it was shown leaves the screen.
+    virtual std::string hiddenWindowStaysShown() const { return {}; }
 };
 
 struct BackendFactory {

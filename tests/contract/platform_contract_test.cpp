@@ -137,6 +137,8 @@ TEST_P(PlatformContract, ACaptureReadsWhatWasPresentedADirtyRectangleAtATime) {
 }
 
 TEST_P(PlatformContract, AHiddenWindowIsAbsentFromCaptures) {
+    if (const std::string reason = backend_->hiddenWindowStaysShown(); !reason.empty())
+        GTEST_SKIP() << reason;
     const Bitmap desktop = Capture(*platform_, kPanel);
     ASSERT_FALSE(shows(kPanel, kRed)) << "the desktop must differ from the window";
     const WindowHandle window = show(WindowKind::AlwaysOnTop, kPanel, kRed);
@@ -227,6 +229,8 @@ TEST_P(PlatformContract, AnOverlayPlacedBelowThePanelStaysThere) {
     EXPECT_TRUE(shows(kPanel, kRed)) << "activated";
 
     // Hidden and shown again: the place is kept.
+    if (const std::string reason = backend_->hiddenWindowStaysShown(); !reason.empty())
+        GTEST_SKIP() << reason;
     platform_->hideWindow(overlay);
     ASSERT_TRUE(waitUntil([&] { return !shows(corner, kBlue); }));
     platform_->showWindow(overlay);

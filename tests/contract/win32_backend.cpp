@@ -13,6 +13,19 @@ namespace {
 
 constexpr int kOtherProgramsKey = 0x5EED;
 
+bool WindowManagerRuns() {
+    const char* wm = std::getenv("HUEVISTA_WM");
+    return wm != nullptr && std::string(wm) != "none";
+}
+
+// The major version of the Wine the program runs on; 0 on Windows.
+int WineMajorVersion() {
+    const char* (*version)() = nullptr;
+    if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll"))
+        win32::Find(ntdll, "wine_get_version", version);
+    return version ? std::atoi(version()) : 0;
+}
+
 std::string Narrow(const wchar_t* text) {
     const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
@@ -54,10 +67,20 @@ class Win32Backend final : public Backend {
     // such a window above all others while it has the focus, which it keeps: without a
     // recent click the panel's activation is refused. Windows has no such layer.
     std::string overlayRaisedByWindowManager() const override {
-        const char* wm = std::getenv("HUEVISTA_WM");
-        if (wm == nullptr || std::string(wm) == "none") return {};
+        if (!WindowManagerRuns()) return {};
         return "under Wine a window manager keeps the full-screen overlay above the panel "
                "while it has the focus; run with no window manager";
+    }
+    // Wine 10 gives a window it shows to the window manager and, until the window manager
+    // has set the window's WM_STATE, holds back every later map or unmap of it. With no
+    // window manager nothing sets WM_STATE, and a window once shown stays on the screen
+    // after SW_HIDE (Wine 8 unmaps it at once). Wine's Managed=N is no way round: Wine
+    // then raises a window it activates above the topmost ones on the X server, Wine 8
+    // too, so the overlay's stacking could not be checked.
+    std::string hiddenWindowStaysShown() const override {
+        if (WindowManagerRuns() || WineMajorVersion() < 10) return {};
+        return "Wine 10 and later keep a shown window mapped until a window manager answers "
+               "for it; run with one";
     }
 
   private:
