@@ -240,7 +240,7 @@ write_settings() {
   local setting schema key value
   for setting in "${settings[@]}"; do
     read -r schema key value <<<"$setting"
-    as_tester gsettings set "$schema" "$key" "$value" >>"$logs/settings.log" 2>&1 ||
+    as_tester timeout 20 gsettings set "$schema" "$key" "$value" >>"$logs/settings.log" 2>&1 ||
       give_up settings.log
   done
   # User extensions live in the home, which is new each time.
@@ -299,7 +299,7 @@ start_shell() {
   # Xwayland starts at once with the shell, or on the first X client: xwininfo is one.
   wait_for 30 "Xwayland" find_xwayland || give_up gnome-shell.log
   session_env+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY" DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY")
-  wait_for 30 "Xwayland's root window" as_tester xwininfo -root || give_up gnome-shell.log
+  wait_for 30 "Xwayland's root window" as_tester timeout 5 xwininfo -root || give_up gnome-shell.log
   local middle_x=$((${screen_size%x*} / 2)) middle_y=$((${screen_size#*x} / 2))
   wait_for 10 "the background's colour" stage_pixel_is "$middle_x" "$middle_y" "$background" || {
     echo "gnome-session: the stage shows $(stage_pixels "$middle_x" "$middle_y" || true)" \
@@ -332,13 +332,14 @@ grant_screenshots() {
 # gnome, then gtk; the gnome backend's screenshots come from the shell's own Screenshot
 # interface, which the shell grants to that backend's name.
 start_portal() {
-  start portal-gnome.log /usr/libexec/xdg-desktop-portal-gnome
+  # Both say what each request did, for a case's failure report.
+  start portal-gnome.log env G_MESSAGES_DEBUG=all /usr/libexec/xdg-desktop-portal-gnome
   wait_for 20 "xdg-desktop-portal-gnome" name_has_owner org.freedesktop.impl.portal.desktop.gnome ||
     give_up portal-gnome.log
   start portal-gtk.log /usr/libexec/xdg-desktop-portal-gtk
   wait_for 20 "xdg-desktop-portal-gtk" name_has_owner org.freedesktop.impl.portal.desktop.gtk ||
     give_up portal-gtk.log
-  start portal.log /usr/libexec/xdg-desktop-portal
+  start portal.log /usr/libexec/xdg-desktop-portal --verbose
   wait_for 20 "the Screenshot portal" bus_call org.freedesktop.portal.Desktop \
     /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
     string:org.freedesktop.portal.Screenshot string:version || give_up portal.log

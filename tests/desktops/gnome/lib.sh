@@ -77,9 +77,6 @@ screen_pixels() {
 }
 screen_pixel() { screen_pixels "$1" "$2"; }
 
-# screen_area_is X Y WIDTH HEIGHT COLOUR: every pixel of the rectangle is COLOUR.
-screen_area_is() { [ "$(screen_pixels "$1" "$2" "$3" "$4" | sort -u)" = "$5" ]; }
-
 # picture NAME: a PNG of the stage, kept in the build folder as CASE-NAME.png; prints its
 # name. (The stage is small enough to keep whole; the rectangle arguments are ignored.)
 picture() {
