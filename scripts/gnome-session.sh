@@ -115,7 +115,8 @@ cleanup() {
   done
   for i in "${pids[@]}"; do
     while running "$i" && ((${EPOCHREALTIME/./} < deadline)); do sleep 0.05; done
-    running "$i" && kill -KILL "$i" 2>/dev/null
+    # (A part may end between the look and the KILL: that is no failure of the session.)
+    if running "$i"; then kill -KILL "$i" 2>/dev/null || true; fi
     wait "$i" 2>/dev/null || true
   done
   if [ -n "$keep" ]; then cp -r "$out/." "$keep/" 2>/dev/null || true; fi
