@@ -124,29 +124,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Polls a check every 50 ms up to SECONDS; no fixed sleeps.
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
-  until "$@" >/dev/null 2>&1; do
-    if ((${EPOCHREALTIME/./} >= deadline)); then
-      echo "gnome-session: $what did not become ready within $seconds s" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-}
-
-# Shows the end of a part's log when it did not come up, and ends the session.
-give_up() {
-  local log
-  for log in "$@"; do
-    echo "--- $log:" >&2
-    tail -n 40 "$logs/$log" >&2 2>/dev/null || true
-  done
-  exit 1
-}
+session_name=gnome-session
+bus_caller=(as_tester)
+source "$(dirname "$0")/session-parts.sh"
 
 # The environment every part of the session shares; nothing of root's own.
 session_env=(
@@ -170,18 +150,6 @@ start() {
   setpriv --reuid=$TESTER_UID --regid=$TESTER_UID --init-groups env -i "${session_env[@]}" \
     "$@" >"$logs/$log" 2>&1 &
   pids+=($!)
-}
-
-bus_call() {
-  local destination=$1 path=$2 member=$3
-  shift 3
-  as_tester dbus-send --session --print-reply --reply-timeout=5000 --dest="$destination" \
-    "$path" "$member" "$@"
-}
-
-name_has_owner() {
-  bus_call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
-    "string:$1" | grep -q 'boolean true'
 }
 
 # --- The buses ---------------------------------------------------------------------------

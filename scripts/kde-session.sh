@@ -141,26 +141,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Polls a check every 50 ms up to SECONDS; no fixed sleeps.
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
-  until "$@" >/dev/null 2>&1; do
-    if ((${EPOCHREALTIME/./} >= deadline)); then
-      echo "kde-session: $what did not become ready within $seconds s" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-}
-
-# Shows a part's log when it did not come up, and ends the session.
-give_up() {
-  echo "--- $1:" >&2
-  tail -n 60 "$logs/$1" >&2 2>/dev/null || true
-  exit 1
-}
+session_name=kde-session
+bus_caller=(as_user)
+source "$(dirname "$0")/session-parts.sh"
 
 # The session's environment: what tester's programs see, COMMAND included.
 export HOME=$home USER=$USER_NAME LOGNAME=$USER_NAME XDG_RUNTIME_DIR=$runtime
@@ -205,19 +188,6 @@ start_bus() {
     --address="unix:path=$runtime/bus" --print-address=3 3>"$runtime/bus-address"
   wait_for 10 "the session bus" test -s "$runtime/bus-address" || give_up dbus.log
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus
-}
-
-# bus_call DESTINATION PATH INTERFACE.MEMBER ARGS...: a method call on the session bus.
-bus_call() {
-  local destination=$1 path=$2 member=$3
-  shift 3
-  as_user dbus-send --session --print-reply --reply-timeout=2000 --dest="$destination" \
-    "$path" "$member" "$@"
-}
-
-name_has_owner() {
-  bus_call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
-    "string:$1" | grep -q 'boolean true'
 }
 
 # --- KWin ------------------------------------------------------------------------------

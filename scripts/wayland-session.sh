@@ -72,26 +72,10 @@ trap 'exit 130' INT TERM
 # process tree, so only the folder would stay. A watcher outside the tree removes it.
 ( (tail --pid=$$ -f /dev/null; rm -rf "$workdir") </dev/null >/dev/null 2>&1 & )
 
-# Polls a check every 50 ms up to SECONDS; no fixed sleeps.
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
-  until "$@" >/dev/null 2>&1; do
-    if ((${EPOCHREALTIME/./} >= deadline)); then
-      echo "wayland-session: $what did not become ready within $seconds s" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-}
-
-# Shows a part's log when it did not come up, and ends the session.
-give_up() {
-  echo "--- $1:" >&2
-  cat "$workdir/$1" >&2 2>/dev/null || true
-  exit 1
-}
+logs=$workdir
+session_name=wayland-session
+bus_caller=()
+source "$(dirname "$0")/session-parts.sh"
 
 # --- The session bus ---------------------------------------------------------------------
 
@@ -118,18 +102,6 @@ EOF
   wait_for 10 "the session bus" test -s "$workdir/bus-address" || give_up dbus.log
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$workdir/bus-address")
   export DBUS_SESSION_BUS_ADDRESS
-}
-
-# bus_call DESTINATION PATH INTERFACE.MEMBER ARGS...: a method call on the session bus.
-bus_call() {
-  local destination=$1 path=$2 member=$3
-  shift 3
-  dbus-send --session --print-reply --reply-timeout=2000 --dest="$destination" "$path" "$member" "$@"
-}
-
-name_has_owner() {
-  bus_call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
-    "string:$1" | grep -q 'boolean true'
 }
 
 # --- The compositor ----------------------------------------------------------------------

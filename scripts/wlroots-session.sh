@@ -102,32 +102,15 @@ trap 'exit 130' INT TERM
 # namespace ends the processes, and a watcher outside the tree removes the folder.
 ( (tail --pid=$$ -f /dev/null; rm -rf "$workdir") </dev/null >/dev/null 2>&1 & )
 
-# Polls a check every 50 ms up to SECONDS; no fixed sleeps.
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
-  until "$@" >/dev/null 2>&1; do
-    if ((${EPOCHREALTIME/./} >= deadline)); then
-      echo "wlroots-session: $what did not become ready within $seconds s" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-}
-
-# Shows a part's log when it did not come up, and ends the session.
-give_up() {
-  echo "--- $1:" >&2
-  tail -n 40 "$logs/$1" >&2 2>/dev/null || true
-  exit 1
-}
+session_name=wlroots-session
+source "$(dirname "$0")/session-parts.sh"
 
 # "${as_tester[@]}" COMMAND...: COMMAND as the session's user, in the session's environment.
 # An array, not a function: a function put in the background runs in a subshell, whose pid
 # ($!) is not COMMAND's, so killing it would leave COMMAND running.
 as_tester=(setpriv --reuid="$SESSION_USER" --regid="$SESSION_USER" --init-groups --
   env HOME="$home" USER="$SESSION_USER" LOGNAME="$SESSION_USER")
+bus_caller=("${as_tester[@]}")
 
 # spawn LOG COMMAND...: a part of the session in the background, as tester.
 spawn() {
@@ -170,19 +153,6 @@ EOF
   wait_for 10 "the session bus" test -s "$workdir/bus-address" || give_up dbus.log
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$workdir/bus-address")
   export DBUS_SESSION_BUS_ADDRESS
-}
-
-# bus_call DESTINATION PATH INTERFACE.MEMBER ARGS...: a method call on the session bus.
-bus_call() {
-  local destination=$1 path=$2 member=$3
-  shift 3
-  "${as_tester[@]}" dbus-send --session --print-reply --reply-timeout=2000 --dest="$destination" \
-    "$path" "$member" "$@"
-}
-
-name_has_owner() {
-  bus_call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
-    "string:$1" | grep -q 'boolean true'
 }
 
 # --- The compositor ----------------------------------------------------------------------

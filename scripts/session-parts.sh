@@ -1,0 +1,44 @@
+# What the session scripts (x11-session.sh aside) share: waiting until a part answers,
+# giving up with its log, and asking the session bus. Sourced, not run. The script sets:
+#   session_name   its name, for messages ("gnome-session", say)
+#   logs           the folder its parts write their logs to
+#   bus_caller     an array: what runs a command as the bus's user, or () for this one
+
+# wait_for SECONDS WHAT CHECK...: polls CHECK every 50 ms until it succeeds, for up to
+# SECONDS; no fixed sleeps.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
+  until "$@" >/dev/null 2>&1; do
+    if ((${EPOCHREALTIME/./} >= deadline)); then
+      echo "$session_name: $what did not become ready within $seconds s" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# give_up LOG...: shows the end of each part's log, and ends the session.
+give_up() {
+  local log
+  for log in "$@"; do
+    echo "--- $log:" >&2
+    tail -n 60 "$logs/$log" >&2 2>/dev/null || true
+  done
+  exit 1
+}
+
+# bus_call DESTINATION PATH MEMBER [ARGS...]: a method call on the session bus, its reply
+# printed.
+bus_call() {
+  local destination=$1 path=$2 member=$3
+  shift 3
+  "${bus_caller[@]}" dbus-send --session --print-reply --reply-timeout=5000 \
+    --dest="$destination" "$path" "$member" "$@"
+}
+
+name_has_owner() {
+  bus_call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+    "string:$1" | grep -q 'boolean true'
+}
