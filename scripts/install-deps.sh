@@ -41,6 +41,14 @@ case "${1:-build}" in
   windows) wanted=("${windows_packages[@]}") ;;
   *) echo "usage: $0 [build|test|windows]" >&2; exit 2 ;;
 esac
+# The i686 build's tests run under Wine's 32-bit loader (/usr/lib/wine/wine, from wine32
+# of the i386 architecture, on Debian 12's Wine 8 as on Debian 13's Wine 10), where this
+# machine runs 32-bit code at all (scripts/runs-32-bit.sh); elsewhere nothing is added.
+i386=0
+if [ "${1:-build}" = test ] && "$(dirname "$0")/runs-32-bit.sh"; then
+  i386=1
+  wanted+=(wine32:i386)
+fi
 
 missing=()
 for package in "${wanted[@]}"; do
@@ -52,5 +60,10 @@ done
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
+if [ "$i386" -eq 1 ] && [ "$(dpkg --print-architecture)" != i386 ] &&
+  ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "Adding the i386 architecture, for wine32:i386"
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

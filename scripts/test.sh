@@ -99,11 +99,17 @@ else
 fi
 
 section "Windows builds, tests under Wine"
-# Both .exe files with their tests (the i686 release and its ZIP, its tests built only to
-# show they compile for a 32-bit target), then the x86_64 suites through wine64: the
-# headless suites, the exhaustive colour test, the GDI text engine, the Win32 backend and
-# the program end to end on private displays.
+# Both .exe files with their tests (the i686 release and its ZIP too), then each build's
+# suites: the headless suites, the exhaustive colour test, the GDI text engine, the Win32
+# backend and the program end to end on private displays. The x86_64 ones run under
+# wine64; the i686 ones, those of the release itself, under the 32-bit loader in a
+# 32-bit prefix, where this machine runs 32-bit code at all.
 scripts/build-windows.sh --tests
 ctest --test-dir build-x86_64 --output-on-failure -j "$jobs"
+if reason=$(scripts/runs-32-bit.sh --why); then
+  ctest --test-dir build-i686 --output-on-failure -j "$jobs"
+else
+  echo "build-i686's suites skipped: $reason"
+fi
 
 section "all suites passed"

@@ -2,6 +2,7 @@
 # Debian's mingw-w64 with the posix thread model (std::mutex and std::thread, which
 # GoogleTest needs), everything linked statically so the .exe needs no DLL beside it.
 set(CMAKE_SYSTEM_NAME Windows)
+get_filename_component(HUEVISTA_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 set(CMAKE_C_COMPILER ${HUEVISTA_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${HUEVISTA_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${HUEVISTA_MINGW_TRIPLET}-windres)
