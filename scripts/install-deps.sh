@@ -33,6 +33,8 @@ test_packages=(
   # The second compiler and the format check; the Debian package and its checks.
   clang clang-format-19 git
   dpkg-dev lintian desktop-file-utils appstream man-db
+  # The Debian 13 root the program is built and tested in (scripts/debian-root.sh).
+  debootstrap
 )
 
 case "${1:-build}" in

@@ -13,14 +13,16 @@
 #                    X11 and Wayland suites, and the program on real GNOME, KDE Plasma,
 #                    sway and labwc
 #   build-i686/, build-x86_64/  the Windows programs (scripts/build-windows.sh), both
-#                    with their tests built; the x86_64 build's suites run under Wine
+#                    with their tests, which run under Wine: the x86_64 build's under
+#                    wine64, the i686 build's under the 32-bit loader where the machine
+#                    runs 32-bit code (scripts/runs-32-bit.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 scripts/install-deps.sh test
 
-section() { printf '\n=== %s ===\n' "$*"; }
+section() { printf '\n=== %s === (%d s in)\n' "$*" "$SECONDS"; }
 
 section "format"
 # Every tracked C++ file as .clang-format lays it out with clang-format 19, on every
@@ -87,14 +89,13 @@ if grep -qs '^VERSION_CODENAME=trixie' /etc/os-release; then
 else
   scripts/debian-root.sh ensure
   # In a network namespace of its own: X servers listen on abstract sockets, which a chroot
-  # does not keep apart from the host's. sway 1.10 takes the keyboard from the native
-  # backend's windows, so wayland_native_keys waits for the backend to keep it there.
+  # does not keep apart from the host's. The desktops' sessions run one at a time.
   scripts/debian-root.sh run unshare --net sh -c "
     cmake -S . -B build-trixie -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEVISTA_WERROR=ON \
-      -DHUEVISTA_BUILD_TESTS=ON -DHUEVISTA_BUILD_BENCHMARKS=OFF -DHUEVISTA_WITH_WAYLAND=ON &&
+      -DHUEVISTA_BUILD_TESTS=ON -DHUEVISTA_BUILD_BENCHMARKS=OFF -DHUEVISTA_WITH_WAYLAND=ON \
+      -DHUEVISTA_DESKTOP_CASES=ON &&
     cmake --build build-trixie -j $jobs &&
-    ctest --test-dir build-trixie --output-on-failure -j $jobs -LE 'package|desktop' \
-      -E '^wayland_native_keys\$' &&
+    ctest --test-dir build-trixie --output-on-failure -j $jobs -LE 'package|desktop' &&
     ctest --test-dir build-trixie --output-on-failure -L desktop"
 fi
 
