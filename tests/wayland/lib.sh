@@ -48,7 +48,8 @@ output_area_is() {
 # on it, as CASE-NAME.png next to window_pixels in the build folder; prints where.
 picture() {
     local file
-    file="$WAYLAND_TOOLS/$(basename "$0" .sh)-$1.png"
+    # A session whose user cannot write the build folder names a folder of its own.
+    file="${HUEVISTA_SESSION_OUT:-$WAYLAND_TOOLS}/$(basename "$0" .sh)-$1.png"
     shift
     if [ $# -eq 0 ]; then
         grim "$file"

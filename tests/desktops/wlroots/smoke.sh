@@ -10,14 +10,6 @@
 # surface that is not exclusive whenever they arrange the layers again.
 source "$(dirname "$0")/../../wayland/native_lib.sh"
 
-# A failure's picture goes where the session keeps what the case leaves (the build folder
-# belongs to root; the case runs as tester).
-picture() {
-    local file
-    file=${HUEVISTA_SESSION_OUT:-$E2E_WORK}/$(basename "$0" .sh)-$1.png
-    grim "$file" && echo "$file"
-}
-
 readonly BLUE=3A7BD5
 [ "$BACKGROUND" = "$BLUE" ] || fail "the session paints the output $BACKGROUND, not $BLUE"
 readonly PICKED_X=$((OUT_WIDTH - $(px 172) - 60)) PICKED_Y=$((OUT_HEIGHT - $(px 434) - 60))

@@ -7,13 +7,6 @@
 # Input goes through wlroots' virtual pointer, so the compositor hands it to XWayland as it
 # would a mouse's, not through XTEST.
 source "$(dirname "$0")/../../wayland/native_lib.sh"
-
-picture() {
-    local file
-    file=${HUEVISTA_SESSION_OUT:-$E2E_WORK}/$(basename "$0" .sh)-$1.png
-    grim "$file" && echo "$file"
-}
-
 readonly BLUE=3A7BD5
 [ "$BACKGROUND" = "$BLUE" ] || fail "the session paints the output $BACKGROUND, not $BLUE"
 [ "$HUEVISTA_PLATFORM" = x11 ] || fail "the case runs the program with HUEVISTA_PLATFORM=$HUEVISTA_PLATFORM"
