@@ -158,20 +158,7 @@ start() {
 # ours with none of them, run as tester, keeps the root's own services (udisks, as root)
 # from starting. It answers "no such name" and the shell goes on without them.
 start_system_bus() {
-  cat >"$system_bus/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>system</type>
-  <listen>unix:path=$system_bus/socket</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
+  bus_config system "$system_bus/socket" >"$system_bus/bus.conf"
   start system-bus.log dbus-daemon --config-file="$system_bus/bus.conf" --nofork --nopidfile
   wait_for 10 "the system bus" test -S "$system_bus/socket" || give_up system-bus.log
 }

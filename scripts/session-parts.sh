@@ -42,3 +42,23 @@ name_has_owner() {
   bus_call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
     "string:$1" | grep -q 'boolean true'
 }
+
+# bus_config session|system SOCKET: a bus of ours listening on SOCKET, with no service
+# folders (nothing starts on demand: what the session offers is what it runs) and no
+# limits for the session's own programs.
+bus_config() {
+  cat <<CONFIG
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>$1</type>
+  <listen>unix:path=$2</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONFIG
+}

@@ -82,20 +82,7 @@ source "$(dirname "$0")/session-parts.sh"
 # A bus of our own with no service folders: nothing starts on demand, so with --portal none
 # a call to the portal's name fails instead of starting the installed portal.
 start_bus() {
-  cat >"$workdir/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$workdir/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
+  bus_config session "$workdir/bus" >"$workdir/bus.conf"
   dbus-daemon --config-file="$workdir/bus.conf" --nofork --print-address=3 \
     3>"$workdir/bus-address" >"$workdir/dbus.log" 2>&1 &
   pids+=($!)

@@ -132,20 +132,7 @@ esac
 # A bus of our own with no service folders: nothing starts on demand; what the session
 # offers is what runs here.
 start_bus() {
-  cat >"$workdir/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$runtime/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
+  bus_config session "$runtime/bus" >"$workdir/bus.conf"
   chmod 0644 "$workdir/bus.conf"
   "${as_tester[@]}" dbus-daemon --config-file="$workdir/bus.conf" --nofork --print-address=3 \
     3>"$workdir/bus-address" >"$logs/dbus.log" 2>&1 &

@@ -299,7 +299,9 @@ panel_pixel_is() { window_pixel_is "$PANEL" "$@"; }
 window_area_has() {
     local window=$1 left=$2 top=$3 width=$4 height=$5 colour=$6 x y rest
     read -r x y rest < <(geometry "$window") || return 1
-    "$E2E_TOOLS/root_pixels" $((x + left)) $((y + top)) "$width" "$height" | grep -qx "$colour"
+    # grep reads to the end: under pipefail, one that stopped at the first match would fail
+    # the check whenever the pixels were still being written into the pipe.
+    "$E2E_TOOLS/root_pixels" $((x + left)) $((y + top)) "$width" "$height" | grep -x "$colour" >/dev/null
 }
 
 # control_has NAME COLOUR: whether COLOUR appears anywhere in one of the panel's controls.

@@ -65,9 +65,10 @@ picture() {
 # The pixel at client (X, Y) of WINDOW, from the window itself.
 window_pixel() { "$WAYLAND_TOOLS/window_pixels" "$1" "$2" "$3"; }
 
-# Whether COLOUR appears anywhere in a client rectangle of WINDOW.
+# Whether COLOUR appears anywhere in a client rectangle of WINDOW (grep reads to the end,
+# as in tests/e2e/lib.sh).
 window_area_has() {
-    "$WAYLAND_TOOLS/window_pixels" "$1" "$2" "$3" "$4" "$5" | grep -qx "$6"
+    "$WAYLAND_TOOLS/window_pixels" "$1" "$2" "$3" "$4" "$5" | grep -x "$6" >/dev/null
 }
 
 # --- The pick ------------------------------------------------------------------------------

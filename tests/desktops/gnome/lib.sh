@@ -106,7 +106,7 @@ describe_program() {
 # --- X windows' own pixels -------------------------------------------------------------------
 
 window_pixel() { "$WINDOW_PIXELS" "$1" "$2" "$3"; }
-window_area_has() { "$WINDOW_PIXELS" "$1" "$2" "$3" "$4" "$5" | grep -qx "$6"; }
+window_area_has() { "$WINDOW_PIXELS" "$1" "$2" "$3" "$4" "$5" | grep -x "$6" >/dev/null; }
 
 # --- The pick --------------------------------------------------------------------------------
 

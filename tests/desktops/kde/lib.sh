@@ -28,7 +28,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib.sh"
 window_pixel() { "$WAYLAND_TOOLS/window_pixels" "$1" "$2" "$3"; }
 
 window_area_has() {
-    "$WAYLAND_TOOLS/window_pixels" "$1" "$2" "$3" "$4" "$5" | grep -qx "$6"
+    "$WAYLAND_TOOLS/window_pixels" "$1" "$2" "$3" "$4" "$5" | grep -x "$6" >/dev/null
 }
 
 screen_pixel() {
