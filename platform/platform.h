@@ -1,8 +1,9 @@
 #pragma once
 
 // The one interface between the program and the system it runs on. Every backend
-// (null/ for tests, x11/, win32/) implements all of it; nothing above this folder sees
-// an X11 or Windows header. Failures from the environment come back as return values.
+// (null/ for tests, x11/, wayland/, win32/) implements all of it; nothing above this
+// folder sees an X11, Wayland or Windows header. Failures from the environment come
+// back as return values.
 
 #include <cstdint>
 #include <functional>

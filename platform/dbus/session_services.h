@@ -1,9 +1,9 @@
 #pragma once
 
-// What an X11 program on XWayland cannot get from the X server and takes from the
-// desktop over the session bus instead: the screen's pixels, the system-wide key, a tray
-// icon and links. One object for the X11 backend to hold; it speaks D-Bus so that the
-// backend need not.
+// What a program in a Wayland session takes from the desktop over the session bus: the
+// screen's pixels (on XWayland, where the X server has none of the other windows'), the
+// system-wide key, a tray icon and links. One object for the X11 and the native Wayland
+// backend to hold; it speaks D-Bus so that they need not.
 
 #include <memory>
 #include <optional>
