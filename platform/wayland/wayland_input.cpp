@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "platform/unix/keysyms.h"
 #include "platform/wayland/placement.h"
 
 namespace huevista::wayland {
@@ -246,53 +247,13 @@ void Input::Key(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t, s
     event.type = EventType::KeyDown;
     event.window = self->keyboardWindow_;
     event.modifiers = self->modifiers();
-    switch (sym) {
-        case XKB_KEY_Return:
-        case XKB_KEY_KP_Enter:
-            event.key = huevista::Key::Enter;
-            break;
-        case XKB_KEY_Escape:
-            event.key = huevista::Key::Escape;
-            break;
-        case XKB_KEY_Tab:
-        case XKB_KEY_ISO_Left_Tab:
-            event.key = huevista::Key::Tab;
-            break;
-        case XKB_KEY_space:
-            event.key = huevista::Key::Space;
-            break;
-        case XKB_KEY_Left:
-            event.key = huevista::Key::Left;
-            break;
-        case XKB_KEY_Right:
-            event.key = huevista::Key::Right;
-            break;
-        case XKB_KEY_Up:
-            event.key = huevista::Key::Up;
-            break;
-        case XKB_KEY_Down:
-            event.key = huevista::Key::Down;
-            break;
-        case XKB_KEY_Home:
-            event.key = huevista::Key::Home;
-            break;
-        case XKB_KEY_End:
-            event.key = huevista::Key::End;
-            break;
-        case XKB_KEY_Page_Up:
-            event.key = huevista::Key::PageUp;
-            break;
-        case XKB_KEY_Page_Down:
-            event.key = huevista::Key::PageDown;
-            break;
-        default: {
-            // Printable keys come as their lower-case character, as the program expects.
-            const std::uint32_t character = xkb_keysym_to_utf32(
-                xkb_keysym_to_lower(xkb_state_key_get_one_sym(self->state_, code)));
-            if (character >= 0x20 && character != 0x7F) {
-                event.key = huevista::Key::Character;
-                event.character = character;
-            }
+    event.key = NamedKey(sym);
+    if (event.key == huevista::Key::NoKey) {
+        // Printable keys come as their lower-case character, as the program expects.
+        const std::uint32_t character = xkb_keysym_to_utf32(xkb_keysym_to_lower(sym));
+        if (character >= 0x20 && character != 0x7F) {
+            event.key = huevista::Key::Character;
+            event.character = character;
         }
     }
     self->queue_.push(event);

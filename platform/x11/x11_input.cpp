@@ -3,50 +3,10 @@
 
 #include "platform/x11/x11_input.h"
 
+#include "platform/unix/keysyms.h"
+
 namespace huevista::x11 {
 namespace {
-
-Key NamedKey(KeySym keysym) {
-    switch (keysym) {
-        case XK_Return:
-        case XK_KP_Enter:
-            return Key::Enter;
-        case XK_Escape:
-            return Key::Escape;
-        case XK_Tab:
-        case XK_ISO_Left_Tab:  // what Shift+Tab produces on most layouts
-            return Key::Tab;
-        case XK_space:
-        case XK_KP_Space:
-            return Key::Space;
-        case XK_Left:
-        case XK_KP_Left:
-            return Key::Left;
-        case XK_Right:
-        case XK_KP_Right:
-            return Key::Right;
-        case XK_Up:
-        case XK_KP_Up:
-            return Key::Up;
-        case XK_Down:
-        case XK_KP_Down:
-            return Key::Down;
-        case XK_Home:
-        case XK_KP_Home:
-            return Key::Home;
-        case XK_End:
-        case XK_KP_End:
-            return Key::End;
-        case XK_Prior:
-        case XK_KP_Prior:
-            return Key::PageUp;
-        case XK_Next:
-        case XK_KP_Next:
-            return Key::PageDown;
-        default:
-            return Key::NoKey;
-    }
-}
 
 // The Unicode character of a printable keysym, lower case; 0 for anything else.
 char32_t CharacterOf(KeySym keysym) {
@@ -106,7 +66,7 @@ bool TranslateKey(XKeyEvent& key, Event& event) {
     event.type = EventType::KeyDown;
     event.window = static_cast<WindowHandle>(key.window);
     event.modifiers = ModifiersOf(key.state);
-    event.key = NamedKey(keysym);
+    event.key = NamedKey(static_cast<std::uint32_t>(keysym));
     if (event.key != Key::NoKey) return true;
     event.character = CharacterOf(keysym);
     if (event.character == 0) return false;
