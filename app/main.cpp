@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/huevista_app.h"
-#include "platform/native.h"
+#include "platform/native/native.h"
 
 int main(int argc, char** argv) {
     // `huevista --pick`: a pick in the program already running; with none running, the

@@ -42,6 +42,17 @@ else
   echo "not a git checkout: no list of tracked files to check"
 fi
 
+# The backends stand side by side: none includes another's headers, and what they share
+# (unix/, dbus/, text/) includes none of theirs; only native/ chooses among them.
+crossing=$(for folder in null x11 wayland win32 unix dbus text; do
+  grep -rnE '#include "platform/(null|x11|wayland|win32)/' "platform/$folder" |
+    grep -v "#include \"platform/$folder/" || true
+done)
+if [ -n "$crossing" ]; then
+  printf 'a backend includes another backend:\n%s\n' "$crossing" >&2
+  exit 1
+fi
+
 section "main build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEVISTA_WERROR=ON \
   -DHUEVISTA_BUILD_TESTS=ON -DHUEVISTA_BUILD_BENCHMARKS=ON -DHUEVISTA_WITH_WAYLAND=ON

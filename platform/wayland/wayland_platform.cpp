@@ -16,7 +16,9 @@
 #include "platform/link_policy.h"
 #include "platform/text/first_frame_settle.h"
 #include "platform/text/freetype_text.h"
+#include "platform/unix/open_link.h"
 #include "platform/unix/pick_requests.h"
+#include "platform/unix/timers.h"
 #include "platform/wayland/wayland_capture.h"
 #include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_connection.h"
@@ -24,8 +26,6 @@
 #include "platform/wayland/wayland_input.h"
 #include "platform/wayland/wayland_outputs.h"
 #include "platform/wayland/wayland_windows.h"
-#include "platform/x11/x11_link.h"
-#include "platform/x11/x11_timers.h"
 
 namespace huevista {
 namespace {
@@ -192,7 +192,7 @@ class WaylandPlatform final : public Platform {
             const LinkAnswer answer = services_->openLink(url);
             if (answer != LinkAnswer::Unavailable) return answer == LinkAnswer::Opened;
         }
-        return x11::OpenLink(url);
+        return OpenLink(url);
     }
 
     void sleep(int milliseconds) override {
@@ -211,7 +211,7 @@ class WaylandPlatform final : public Platform {
     Input input_;
     Capture capture_;
     Clipboard clipboard_;
-    x11::Timers timers_;
+    Timers timers_;
     PickRequests pickRequests_;
     std::unique_ptr<FreeTypeTextEngine> text_;
     FirstFrameSettle settle_;

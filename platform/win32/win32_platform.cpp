@@ -16,7 +16,7 @@
 
 #include "platform/event_queue.h"
 #include "platform/first_frame_gate.h"
-#include "platform/text/gdi_text.h"
+#include "platform/win32/gdi_text.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_dib.h"

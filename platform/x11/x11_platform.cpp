@@ -1,7 +1,7 @@
 // The X11 backend of the platform interface: one connection shared by the windows, the
 // screen, the clipboard, the hot keys and the tray icon; each X event goes to the part it
 // belongs to. Waiting blocks in poll() on the connection, so an idle program never wakes
-// but for its timers (x11_timers.h), which bound the wait.
+// but for its timers (platform/unix/timers.h), which bound the wait.
 // A change of the screen's size or of its monitors is reported as DisplayChanged.
 // On XWayland in a Wayland session the screen's pixels, the system-wide key, the tray and
 // links come from the desktop's services on the session bus instead (dbus/).
@@ -22,16 +22,16 @@
 #include "platform/link_policy.h"
 #include "platform/text/first_frame_settle.h"
 #include "platform/text/freetype_text.h"
+#include "platform/unix/open_link.h"
 #include "platform/unix/pick_requests.h"
+#include "platform/unix/timers.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_hotkey.h"
-#include "platform/x11/x11_link.h"
 #include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_session.h"
 #include "platform/x11/x11_settings.h"
-#include "platform/x11/x11_timers.h"
 #include "platform/x11/x11_trace.h"
 #include "platform/x11/x11_tray.h"
 #include "platform/x11/x11_window.h"

@@ -1,6 +1,6 @@
 // The text contract on GDI, with the fonts Wine (or Windows) has.
 
-#include "platform/text/gdi_text.h"
+#include "platform/win32/gdi_text.h"
 #include "text_contract.h"
 
 namespace huevista::contract {

@@ -1,7 +1,7 @@
 // The GDI text engine against the TextEngine contract, with the fonts Wine (or Windows)
 // has: sizes in GDI's terms, upward text as the horizontal text turned, clipping, styles.
 
-#include "platform/text/gdi_text.h"
+#include "platform/win32/gdi_text.h"
 #include "support/ink.h"
 
 #include <gtest/gtest.h>

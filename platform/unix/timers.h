@@ -1,6 +1,6 @@
 #pragma once
 
-// The platform's timers on X11: deadlines on the steady clock. The wait for events
+// The platform's timers on Linux: deadlines on the steady clock. The wait for events
 // blocks in poll() no longer than the earliest of them, and the due ones are queued as
 // Timer events.
 
@@ -12,7 +12,7 @@
 
 #include "platform/event_queue.h"
 
-namespace huevista::x11 {
+namespace huevista {
 
 class Timers {
   public:
@@ -54,4 +54,4 @@ class Timers {
     std::map<int, Clock::time_point> due_;
 };
 
-}  // namespace huevista::x11
+}  // namespace huevista

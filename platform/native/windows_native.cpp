@@ -1,4 +1,4 @@
-#include "platform/native.h"
+#include "platform/native/native.h"
 #include "platform/win32/win32_platform.h"
 
 namespace huevista {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/native.h"
+#include "platform/native/native.h"
 #include "platform/unix/pick_requests.h"
 #include "platform/x11/x11_platform.h"
 #ifdef HUEVISTA_WITH_WAYLAND

@@ -8,7 +8,7 @@
 // Follows MSDN: CreateFontW and LOGFONTW, GetTextExtentPoint32W, GetTextMetricsW,
 // TextOutW, CreateDIBSection and GdiFlush.
 // Not thread-safe: one engine serves the one thread that paints.
-#include "platform/text/gdi_text.h"
+#include "platform/win32/gdi_text.h"
 
 #include <windows.h>
 

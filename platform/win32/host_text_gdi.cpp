@@ -1,5 +1,5 @@
-#include "platform/text/gdi_text.h"
 #include "platform/text/host_text.h"
+#include "platform/win32/gdi_text.h"
 
 namespace huevista {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/x11/x11_link.h"
+#include "platform/unix/open_link.h"
 
 namespace huevista {
 namespace {
@@ -122,7 +122,7 @@ TEST_F(LinkLauncherTest, TheLaunchersExitStatusIsTheAnswer) {
     };
     for (const auto& c : cases) {
         std::remove(log_.c_str());
-        EXPECT_EQ(x11::OpenLink(c.url), c.accepted) << c.url;
+        EXPECT_EQ(OpenLink(c.url), c.accepted) << c.url;
         EXPECT_EQ(ReadFile(log_).substr(ReadFile(log_).find('\n') + 1), c.url + std::string("\n"));
         launcher_ = 0;
     }
@@ -130,7 +130,7 @@ TEST_F(LinkLauncherTest, TheLaunchersExitStatusIsTheAnswer) {
 
 TEST_F(LinkLauncherTest, NoLauncherInstalledIsARefusal) {
     setenv("PATH", (folder_ + "/missing").c_str(), 1);
-    EXPECT_FALSE(x11::OpenLink("https://example.com/"));
+    EXPECT_FALSE(OpenLink("https://example.com/"));
 }
 
 // xdg-open without a desktop environment runs the browser in the foreground: the answer
@@ -140,7 +140,7 @@ TEST_F(LinkLauncherTest, ALauncherThatLivesOnIsAcceptedAndLeftDetached) {
     const int descriptor = open(held.c_str(), O_CREAT | O_RDWR, 0600);  // inheritable
     ASSERT_GE(descriptor, 0);
 
-    EXPECT_TRUE(x11::OpenLink("https://example.com/slow"));
+    EXPECT_TRUE(OpenLink("https://example.com/slow"));
     const pid_t launcher = launcherId();
     ASSERT_GT(launcher, 0);
     ASSERT_TRUE(Alive(launcher)) << "the answer waited for the launcher to end";

@@ -7,7 +7,7 @@
 // ends; xdg-open and its browser are then adopted by init, so no child of ours is left.
 // A launcher still running at the bound has taken the link.
 
-#include "platform/x11/x11_link.h"
+#include "platform/unix/open_link.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -24,7 +24,7 @@
 
 extern char** environ;
 
-namespace huevista::x11 {
+namespace huevista {
 namespace {
 
 // How long the answer may wait for the launcher: long enough for a desktop's xdg-open to
@@ -132,4 +132,4 @@ bool OpenLink(std::string_view url) {
     return LaunchDetached(arguments);
 }
 
-}  // namespace huevista::x11
+}  // namespace huevista
