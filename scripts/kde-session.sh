@@ -131,12 +131,8 @@ pids=()
 # services the bus started end with the namespace, when this script, its first process,
 # ends.
 cleanup() {
-  local i
   trap '' INT TERM
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-  done
-  for i in "${pids[@]}"; do wait "$i" 2>/dev/null || true; done
+  stop_parts
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM

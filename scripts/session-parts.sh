@@ -3,6 +3,7 @@
 #   session_name   its name, for messages ("gnome-session", say)
 #   logs           the folder its parts write their logs to
 #   bus_caller     an array: what runs a command as the bus's user, or () for this one
+#   pids           an array: the session's parts, in the order they were started
 
 # wait_for SECONDS WHAT CHECK...: polls CHECK every 50 ms until it succeeds, for up to
 # SECONDS; no fixed sleeps.
@@ -61,4 +62,13 @@ bus_config() {
   </policy>
 </busconfig>
 CONFIG
+}
+
+# stop_parts: ends the session's parts, the last started first, and waits for each.
+stop_parts() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+  done
+  for i in "${pids[@]}"; do wait "$i" 2>/dev/null || true; done
 }

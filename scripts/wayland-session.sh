@@ -58,12 +58,8 @@ chown "$COMPOSITOR_UID:$COMPOSITOR_UID" "$sway_runtime"
 pids=()
 # A second signal during the clean-up (CTest's, say) must not leave the rest running.
 cleanup() {
-  local i
   trap '' INT TERM
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-  done
-  for i in "${pids[@]}"; do wait "$i" 2>/dev/null || true; done
+  stop_parts
   rm -rf "$workdir"
 }
 trap cleanup EXIT

@@ -82,12 +82,9 @@ chown "$SESSION_USER:$SESSION_USER" "$home" "$runtime" "$logs" "$state" "$out"
 pids=()
 # A second signal during the clean-up (CTest's, say) must not leave the rest running.
 cleanup() {
-  local status=$? i
+  local status=$?
   trap '' INT TERM
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-  done
-  for i in "${pids[@]}"; do wait "$i" 2>/dev/null || true; done
+  stop_parts
   if [ -n "$keep" ]; then
     mkdir -p "$keep"
     rm -rf "$keep/logs"
